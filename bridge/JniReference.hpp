@@ -1,0 +1,67 @@
+#ifndef QUILLMORPH_JNI_REFERENCE_HPP
+#define QUILLMORPH_JNI_REFERENCE_HPP
+
+#include <jni.h>
+
+// Sole owner of one JNI local reference. DeleteLocalRef is one of the few
+// JNI functions allowed while a Java exception is pending, so the holder may
+// release its reference on any path, including unwinding after a failure.
+template <typename Reference>
+class LocalReference {
+public:
+    LocalReference(JNIEnv *env, Reference reference) noexcept : env(env), reference(reference) {}
+    ~LocalReference() { reset(); }
+
+    LocalReference(const LocalReference &) = delete;
+    LocalReference &operator=(const LocalReference &) = delete;
+
+    Reference get() const noexcept { return reference; }
+    explicit operator bool() const noexcept { return reference != nullptr; }
+
+    void reset() noexcept
+    {
+        if (reference != nullptr) {
+            env->DeleteLocalRef(reference);
+            reference = nullptr;
+        }
+    }
+
+private:
+    JNIEnv *env;
+    Reference reference;
+};
+
+// Owner of a global reference until release() hands it on. Used while an
+// object under construction is not yet complete: if construction fails, the
+// reference taken so far goes back to the virtual machine. The bridge
+// exception that ends construction has cleared any pending Java exception by
+// the time unwinding runs this destructor.
+template <typename Reference>
+class GlobalReference {
+public:
+    GlobalReference(JNIEnv *env, Reference reference) noexcept : env(env), reference(reference) {}
+    ~GlobalReference()
+    {
+        if (reference != nullptr)
+            env->DeleteGlobalRef(reference);
+    }
+
+    GlobalReference(const GlobalReference &) = delete;
+    GlobalReference &operator=(const GlobalReference &) = delete;
+
+    Reference get() const noexcept { return reference; }
+    explicit operator bool() const noexcept { return reference != nullptr; }
+
+    Reference release() noexcept
+    {
+        Reference released = reference;
+        reference = nullptr;
+        return released;
+    }
+
+private:
+    JNIEnv *env;
+    Reference reference;
+};
+
+#endif

@@ -1,0 +1,150 @@
+#include "StatementParser.hpp"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+class Parser {
+public:
+    explicit Parser(const std::string &line) : line(line) {}
+
+    std::vector<Statement> statements()
+    {
+        std::vector<Statement> parsed;
+        for (;;) {
+            skipBlanks();
+            if (atEnd())
+                return parsed;
+            if (peek() != ';')
+                parsed.push_back(statement());
+            skipBlanks();
+            if (atEnd())
+                return parsed;
+            expect(';', "\";\" or the end of the line");
+        }
+    }
+
+private:
+    Statement statement()
+    {
+        Statement result{std::string(), {}, 1};
+        if (peek() == '[') {
+            ++position;
+            result.outputCount = 0;
+            do {
+                skipBlanks();
+                identifier("an output name");
+                ++result.outputCount;
+                skipBlanks();
+            } while (accept(','));
+            expect(']', "\",\" or \"]\"");
+            skipBlanks();
+            expect('=', "\"=\"");
+            skipBlanks();
+            result.function = identifier("a function name");
+        } else {
+            std::string name = identifier("a function name");
+            skipBlanks();
+            if (accept('=')) {
+                skipBlanks();
+                name = identifier("a function name");
+            }
+            result.function = name;
+        }
+        skipBlanks();
+        expect('(', "\"(\"");
+        skipBlanks();
+        if (!accept(')')) {
+            do {
+                skipBlanks();
+                result.arguments.push_back(argument());
+                skipBlanks();
+            } while (accept(','));
+            expect(')', "\",\" or \")\"");
+        }
+        return result;
+    }
+
+    Statement::Argument argument()
+    {
+        if (peek() == '"' || peek() == '\'')
+            return Statement::Argument{true, quoted(), 0.0};
+        const char *start = line.c_str() + position;
+        char *end = nullptr;
+        const double value = std::strtod(start, &end);
+        if (end == start || !(std::isdigit(static_cast<unsigned char>(*start)) || *start == '-' ||
+                              *start == '+' || *start == '.'))
+            fail("a string or a number");
+        position += static_cast<std::size_t>(end - start);
+        return Statement::Argument{false, std::string(start, end), value};
+    }
+
+    // A quote of the opening kind is written twice inside the literal.
+    std::string quoted()
+    {
+        const char quote = line[position++];
+        std::string text;
+        for (;;) {
+            if (atEnd())
+                fail("the closing quote");
+            const char character = line[position++];
+            if (character == quote) {
+                if (atEnd() || line[position] != quote)
+                    return text;
+                ++position;
+            }
+            text.push_back(character);
+        }
+    }
+
+    std::string identifier(const char *expected)
+    {
+        const std::size_t start = position;
+        if (atEnd() || !(std::isalpha(static_cast<unsigned char>(peek())) || peek() == '_'))
+            fail(expected);
+        while (!atEnd() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_'))
+            ++position;
+        return line.substr(start, position - start);
+    }
+
+    void skipBlanks()
+    {
+        while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\r'))
+            ++position;
+        if (line.compare(position, 2, "//") == 0)
+            position = line.size();
+    }
+
+    bool accept(char character)
+    {
+        if (atEnd() || peek() != character)
+            return false;
+        ++position;
+        return true;
+    }
+
+    void expect(char character, const char *expected)
+    {
+        if (!accept(character))
+            fail(expected);
+    }
+
+    [[noreturn]] void fail(const char *expected)
+    {
+        throw SyntaxError(std::string("expected ") + expected, static_cast<int>(position) + 1);
+    }
+
+    bool atEnd() const { return position >= line.size(); }
+    char peek() const { return line[position]; }
+
+    const std::string &line;
+    std::size_t position = 0;
+};
+
+}
+
+std::vector<Statement> parseLine(const std::string &line)
+{
+    return Parser(line).statements();
+}

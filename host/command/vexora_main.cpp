@@ -1,0 +1,226 @@
+// The vexora command: a stand-in for the interpreter that starts a Java
+// virtual machine, loads a module through the system loader and runs
+// command statements against it.
+
+#include "StatementParser.hpp"
+#include "vexora_host.h"
+
+#include <dlfcn.h>
+#include <jni.h>
+#include <libintl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Settings {
+    std::string module = VEXORA_DEFAULT_MODULE;
+    std::string classPath = VEXORA_DEFAULT_CLASSPATH;
+    std::string localeDirectory = VEXORA_DEFAULT_LOCALEDIR;
+    std::string stylesheets;
+    std::vector<std::string> javaOptions;
+    std::vector<std::string> inlineStatements;
+    std::string script;
+};
+
+struct Function {
+    VexoraGatewayEntry entry;
+    int index;
+};
+
+const char *const usage =
+    "usage: vexora [-e STATEMENTS]... [--module PATH] [--classpath PATH] [--docbook-xsl DIR]\n"
+    "              [--locale-dir DIR] [-J JAVA_OPTION]... [SCRIPT]\n"
+    "Runs STATEMENTS, else the SCRIPT file, else standard input.\n"
+    "Environment: VEXORA_MODULE, VEXORA_CLASSPATH, VEXORA_DOCBOOK_XSL, VEXORA_LOCALEDIR,\n"
+    "VEXORA_JAVA_OPTIONS (blank-separated) give the defaults of the options.\n";
+
+void fromEnvironment(const char *name, std::string &setting)
+{
+    if (const char *value = std::getenv(name))
+        setting = value;
+}
+
+bool parseArguments(int argc, char **argv, Settings &settings)
+{
+    fromEnvironment("VEXORA_MODULE", settings.module);
+    fromEnvironment("VEXORA_CLASSPATH", settings.classPath);
+    fromEnvironment("VEXORA_LOCALEDIR", settings.localeDirectory);
+    fromEnvironment("VEXORA_DOCBOOK_XSL", settings.stylesheets);
+    if (const char *options = std::getenv("VEXORA_JAVA_OPTIONS")) {
+        std::istringstream words(options);
+        for (std::string word; words >> word;)
+            settings.javaOptions.push_back(word);
+    }
+    const std::map<std::string, std::string *> valued = {
+        {"--module", &settings.module},
+        {"--classpath", &settings.classPath},
+        {"--docbook-xsl", &settings.stylesheets},
+        {"--locale-dir", &settings.localeDirectory},
+    };
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        const bool hasValue = index + 1 < argc;
+        if (argument == "-h" || argument == "--help") {
+            std::cout << usage;
+            std::exit(0);
+        } else if (valued.count(argument) != 0 && hasValue) {
+            *valued.at(argument) = argv[++index];
+        } else if (argument == "-e" && hasValue) {
+            settings.inlineStatements.push_back(argv[++index]);
+        } else if (argument == "-J" && hasValue) {
+            settings.javaOptions.push_back(argv[++index]);
+        } else if (argument[0] != '-' && settings.script.empty()) {
+            settings.script = argument;
+        } else {
+            std::cerr << "vexora: unknown or incomplete option " << argument << "\n" << usage;
+            return false;
+        }
+    }
+    return true;
+}
+
+JavaVM *startJavaVM(const Settings &settings)
+{
+    std::vector<std::string> texts = {"-Djava.class.path=" + settings.classPath};
+    if (!settings.stylesheets.empty())
+        texts.push_back("-Dquillmorph.docbook.xsl=" + settings.stylesheets);
+    texts.insert(texts.end(), settings.javaOptions.begin(), settings.javaOptions.end());
+    std::vector<JavaVMOption> options(texts.size());
+    for (std::size_t index = 0; index < texts.size(); ++index)
+        options[index].optionString = &texts[index][0];
+
+    JavaVMInitArgs arguments{};
+    arguments.version = JNI_VERSION_1_8;
+    arguments.nOptions = static_cast<jint>(options.size());
+    arguments.options = options.data();
+    arguments.ignoreUnrecognized = JNI_FALSE;
+    JavaVM *jvm = nullptr;
+    JNIEnv *env = nullptr;
+    if (JNI_CreateJavaVM(&jvm, reinterpret_cast<void **>(&env), &arguments) != JNI_OK)
+        return nullptr;
+    return jvm;
+}
+
+class Session {
+public:
+    explicit Session(std::map<std::string, Function> functions) : functions(std::move(functions)) {}
+
+    // Runs the statements of one line; false when one of them failed.
+    bool runLine(const std::string &line)
+    {
+        std::vector<Statement> statements;
+        try {
+            statements = parseLine(line);
+        } catch (const SyntaxError &error) {
+            std::fprintf(stderr, gettext("vexora: syntax error at column %d: %s.\n"), error.column, error.what());
+            return false;
+        }
+        bool succeeded = true;
+        for (const Statement &statement : statements)
+            succeeded = run(statement) && succeeded;
+        return succeeded;
+    }
+
+private:
+    bool run(const Statement &statement)
+    {
+        const auto function = functions.find(statement.function);
+        if (function == functions.end()) {
+            std::fprintf(stderr, gettext("vexora: Undefined function: %s.\n"), statement.function.c_str());
+            return false;
+        }
+        vexoraBeginCall(statement.outputCount);
+        for (const Statement::Argument &argument : statement.arguments) {
+            const int pushed = argument.isString ? vexoraPushString(argument.text.c_str())
+                                                 : vexoraPushNumber(argument.number);
+            if (!pushed) {
+                std::fprintf(stderr, gettext("vexora: The stack is full.\n"));
+                return false;
+            }
+        }
+        vexoraCall(function->second.entry, function->second.index);
+        for (int index = 0; index < vexoraErrorCount(); ++index)
+            std::fputs(vexoraError(index), stderr);
+        return vexoraErrorCount() == 0;
+    }
+
+    std::map<std::string, Function> functions;
+};
+
+bool runStream(Session &session, std::istream &input, bool prompting)
+{
+    bool succeeded = true;
+    std::string line;
+    for (;;) {
+        if (prompting)
+            std::cout << "--> " << std::flush;
+        if (!std::getline(input, line))
+            break;
+        succeeded = session.runLine(line) && succeeded;
+    }
+    if (prompting)
+        std::cout << "\n";
+    return succeeded;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    std::setlocale(LC_ALL, "");
+    Settings settings;
+    if (!parseArguments(argc, argv, settings))
+        return 2;
+    bindtextdomain("quillmorph", settings.localeDirectory.c_str());
+    textdomain("quillmorph");
+
+    JavaVM *jvm = startJavaVM(settings);
+    if (jvm == nullptr) {
+        std::fprintf(stderr, gettext("vexora: The Java virtual machine could not be started.\n"));
+        return 1;
+    }
+    vexoraSetJavaVM(jvm);
+
+    // The loader binds the module's imports now, the bridge library among them.
+    void *module = dlopen(settings.module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        std::fprintf(stderr, gettext("vexora: The module could not be loaded: %s.\n"), dlerror());
+        return 1;
+    }
+    auto entry = reinterpret_cast<VexoraGatewayEntry>(dlsym(module, "quillmorph_"));
+    if (entry == nullptr) {
+        std::fprintf(stderr, gettext("vexora: The module has no gateway entry quillmorph_.\n"));
+        return 1;
+    }
+    Session session({{"XMLConvert5", Function{entry, 1}}});
+
+    bool succeeded = true;
+    if (!settings.inlineStatements.empty()) {
+        for (const std::string &text : settings.inlineStatements) {
+            std::istringstream lines(text);
+            succeeded = runStream(session, lines, false) && succeeded;
+        }
+    } else if (!settings.script.empty()) {
+        std::ifstream script(settings.script);
+        if (!script) {
+            std::fprintf(stderr, gettext("vexora: Cannot open the script %s.\n"), settings.script.c_str());
+            return 1;
+        }
+        succeeded = runStream(session, script, false);
+    } else {
+        succeeded = runStream(session, std::cin, isatty(STDIN_FILENO) != 0);
+    }
+    jvm->DestroyJavaVM();
+    return succeeded ? 0 : 1;
+}

@@ -1,0 +1,227 @@
+package org.vexora.toolboxes.quillmorph;
+
+import com.icl.saxon.Controller;
+
+import java.io.File;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.PosixFilePermissions;
+
+import javax.xml.XMLConstants;
+import javax.xml.parsers.ParserConfigurationException;
+import javax.xml.parsers.SAXParserFactory;
+import javax.xml.transform.Transformer;
+import javax.xml.transform.TransformerException;
+import javax.xml.transform.sax.SAXSource;
+import javax.xml.transform.stream.StreamResult;
+
+import org.xml.sax.InputSource;
+import org.xml.sax.SAXException;
+import org.xml.sax.SAXParseException;
+import org.xml.sax.XMLReader;
+
+/**
+ * Converts one DocBook 5 help page (a refentry) into a standalone HTML page.
+ * The interpreter makes a new object for every conversion; what is worth
+ * keeping lives in the class.
+ */
+public class XMLConvert5 {
+    private static final String DOCBOOK_NAMESPACE = "http://docbook.org/ns/docbook";
+    /** The layer reports a page of another kind with this message. */
+    private static final String WRONG_ROOT = "quillmorph-wrong-root:";
+
+    /** A transformer keeps the stylesheets' own documents loaded; each thread reuses its own. */
+    private static final ThreadLocal<Transformer> TRANSFORMERS = new ThreadLocal<>();
+
+    public XMLConvert5() {
+    }
+
+    public void process(String inputPath, String outputPath) throws ConversionException {
+        Path input = platformPath(inputPath);
+        Path output = platformPath(outputPath);
+        checkInput(input);
+        Path directory = outputDirectory(output);
+
+        Transformer transformer = transformer();
+        MessageCollector messages = new MessageCollector();
+        ((Controller) transformer).setMessageEmitter(messages);
+        InputStream in = openInput(input);
+        Path temporary;
+        try {
+            temporary = temporaryFile(directory, output);
+        } catch (ConversionException e) {
+            closeQuietly(in);
+            throw e;
+        }
+        boolean complete = false;
+        try {
+            try (InputStream page = in; OutputStream out = Files.newOutputStream(temporary)) {
+                InputSource source = new InputSource(page);
+                source.setSystemId(input.toUri().toString());
+                transformer.transform(new SAXSource(pageReader(), source), new StreamResult(out));
+            }
+            String error = messages.firstError();
+            if (error != null) {
+                throw new ConversionException("The DocBook stylesheets reported: " + error);
+            }
+            Files.move(temporary, output, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+            complete = true;
+            TRANSFORMERS.set(transformer);
+        } catch (TransformerException e) {
+            throw failure(input, e, messages);
+        } catch (IOException e) {
+            throw new ConversionException("The page could not be written to " + output + ": " + e.getMessage(), e);
+        } finally {
+            if (!complete) {
+                deleteQuietly(temporary);
+            }
+        }
+    }
+
+    /** The bridge hands over Windows paths; here a backslash is a separator. */
+    private static Path platformPath(String path) {
+        return Paths.get(File.separatorChar == '/' ? path.replace('\\', '/') : path);
+    }
+
+    private static void checkInput(Path input) throws ConversionException {
+        if (!Files.exists(input)) {
+            throw new ConversionException("The input file " + input + " does not exist");
+        }
+        if (Files.isDirectory(input)) {
+            throw new ConversionException("The input " + input + " is a directory, not a file");
+        }
+        if (!Files.isReadable(input)) {
+            throw new ConversionException("The input file " + input + " cannot be read");
+        }
+    }
+
+    private static InputStream openInput(Path input) throws ConversionException {
+        try {
+            return Files.newInputStream(input);
+        } catch (IOException e) {
+            throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
+        }
+    }
+
+    private static Path outputDirectory(Path output) throws ConversionException {
+        Path directory = output.toAbsolutePath().getParent();
+        if (directory == null || !Files.exists(directory)) {
+            throw new ConversionException("The output directory " + directory + " does not exist");
+        }
+        if (!Files.isDirectory(directory)) {
+            throw new ConversionException("The output directory " + directory + " is not a directory");
+        }
+        if (Files.isDirectory(output)) {
+            throw new ConversionException("The output " + output + " is a directory, not a file");
+        }
+        return directory;
+    }
+
+    /** The thread's own transformer, taken back from it until the page succeeds. */
+    private static Transformer transformer() throws ConversionException {
+        Transformer transformer = TRANSFORMERS.get();
+        TRANSFORMERS.remove();
+        if (transformer != null) {
+            return transformer;
+        }
+        try {
+            return DocBookStylesheet.templates().newTransformer();
+        } catch (javax.xml.transform.TransformerConfigurationException e) {
+            throw new ConversionException("The DocBook stylesheets could not be prepared: " + e.getMessage(), e);
+        }
+    }
+
+    /**
+     * A fresh reader for every page that resolves no external entity, DTD or
+     * XInclude: a page must not pull in local files or reach the network.
+     */
+    private static XMLReader pageReader() throws ConversionException {
+        try {
+            SAXParserFactory factory = SAXParserFactory.newInstance();
+            factory.setNamespaceAware(true);
+            factory.setXIncludeAware(false);
+            factory.setValidating(false);
+            factory.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
+            factory.setFeature("http://apache.org/xml/features/nonvalidating/load-external-dtd", false);
+            factory.setFeature("http://xml.org/sax/features/external-general-entities", false);
+            factory.setFeature("http://xml.org/sax/features/external-parameter-entities", false);
+            XMLReader reader = factory.newSAXParser().getXMLReader();
+            reader.setEntityResolver((publicId, systemId) -> new InputSource(new java.io.StringReader("")));
+            return reader;
+        } catch (ParserConfigurationException | SAXException e) {
+            throw new ConversionException("No safe XML parser is available: " + e.getMessage(), e);
+        }
+    }
+
+    private static Path temporaryFile(Path directory, Path output) throws ConversionException {
+        try {
+            Path temporary = Files.createTempFile(directory, "." + output.getFileName() + ".", ".tmp");
+            try {
+                Files.setPosixFilePermissions(temporary, Files.exists(output)
+                    ? Files.getPosixFilePermissions(output)
+                    : PosixFilePermissions.fromString("rw-r--r--"));
+            } catch (UnsupportedOperationException e) {
+                // Not a POSIX file system: the platform's defaults stand.
+            }
+            return temporary;
+        } catch (AccessDeniedException e) {
+            throw new ConversionException("The output directory " + directory + " cannot be written");
+        } catch (IOException e) {
+            throw new ConversionException("The output directory " + directory + " cannot be written: "
+                + e.getMessage(), e);
+        }
+    }
+
+    private static ConversionException failure(Path input, TransformerException e, MessageCollector messages) {
+        for (String message : messages.messages()) {
+            if (message.startsWith(WRONG_ROOT)) {
+                return new ConversionException("The file " + input + " is not a DocBook help page: its root element is "
+                    + message.substring(WRONG_ROOT.length()) + ", where a refentry in the namespace "
+                    + DOCBOOK_NAMESPACE + " is expected");
+            }
+        }
+        SAXParseException parse = parseError(e);
+        if (parse != null) {
+            return new ConversionException("The file " + input + " is not well-formed XML: line "
+                + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": " + parse.getMessage(), e);
+        }
+        String error = messages.firstError();
+        return new ConversionException("The file " + input + " could not be converted: "
+            + (error != null ? error : e.getMessage()), e);
+    }
+
+    private static SAXParseException parseError(Throwable failure) {
+        for (Throwable cause = failure; cause != null; ) {
+            if (cause instanceof SAXParseException) {
+                return (SAXParseException) cause;
+            }
+            Throwable next = cause instanceof TransformerException
+                ? ((TransformerException) cause).getException()
+                : cause instanceof SAXException ? ((SAXException) cause).getException() : cause.getCause();
+            cause = next != cause ? next : null;
+        }
+        return null;
+    }
+
+    private static void closeQuietly(InputStream in) {
+        try {
+            in.close();
+        } catch (IOException e) {
+            // Nothing was read; the failure being reported is the one that matters.
+        }
+    }
+
+    private static void deleteQuietly(Path path) {
+        try {
+            Files.deleteIfExists(path);
+        } catch (IOException e) {
+            // The conversion has failed already; that failure is the one to report.
+        }
+    }
+}

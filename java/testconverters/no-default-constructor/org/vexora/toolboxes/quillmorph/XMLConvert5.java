@@ -1,0 +1,10 @@
+package org.vexora.toolboxes.quillmorph;
+
+/** Test converter that cannot be made without an argument. */
+public class XMLConvert5 {
+    public XMLConvert5(String unused) {
+    }
+
+    public void process(String inputPath, String outputPath) {
+    }
+}

@@ -1,0 +1,10 @@
+package org.vexora.toolboxes.quillmorph;
+
+/** Test converter whose process has the wrong signature. */
+public class XMLConvert5 {
+    public XMLConvert5() {
+    }
+
+    public void process(String inputPath) {
+    }
+}

@@ -1,0 +1,38 @@
+package org.vexora.toolboxes.quillmorph;
+
+/**
+ * Test converter: records what it receives and fails on request. An input
+ * path containing "throw-message" makes process throw with a message and a
+ * stack of several frames, "throw-null" without a message. With the system
+ * property quillmorph.test.echo set, each call is also printed.
+ */
+public class XMLConvert5 {
+    public static int constructed;
+    public static int processCalls;
+    public static String lastInput;
+    public static String lastOutput;
+
+    public XMLConvert5() {
+        constructed++;
+    }
+
+    public void process(String inputPath, String outputPath) {
+        processCalls++;
+        lastInput = inputPath;
+        lastOutput = outputPath;
+        if (System.getProperty("quillmorph.test.echo") != null) {
+            System.out.println("process(" + inputPath + ", " + outputPath + ")");
+            System.out.flush();
+        }
+        if (inputPath.contains("throw-message")) {
+            refuse(inputPath);
+        }
+        if (inputPath.contains("throw-null")) {
+            throw new UnsupportedOperationException();
+        }
+    }
+
+    private static void refuse(String inputPath) {
+        throw new IllegalStateException("the page " + inputPath + " was refused");
+    }
+}

@@ -1,0 +1,11 @@
+package org.vexora.toolboxes.quillmorph;
+
+/** Test converter whose constructor always fails. */
+public class XMLConvert5 {
+    public XMLConvert5() {
+        throw new IllegalStateException("the converter cannot start");
+    }
+
+    public void process(String inputPath, String outputPath) {
+    }
+}

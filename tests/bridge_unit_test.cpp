@@ -1,0 +1,447 @@
+// The bridge's classes and entry point on a scripted JNI: every failure
+// point, the order of JNI calls, reference balance and the capture rules.
+
+#include "FakeJni.hpp"
+
+#include "JniBadAllocException.hpp"
+#include "JniCallMethodException.hpp"
+#include "JniClassNotFoundException.hpp"
+#include "JniException.hpp"
+#include "JniMethodNotFoundException.hpp"
+#include "JniMonitorException.hpp"
+#include "JniObjectCreationException.hpp"
+#include "XMLConvert5.hpp"
+#include "quillmorph.h"
+#include "vexora_host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+using namespace JovikException;
+using org_vexora_toolboxes_quillmorph::XMLConvert5;
+
+namespace {
+
+const std::string classPath = "org/vexora/toolboxes/quillmorph/XMLConvert5";
+const std::string twoFrames = " at A.process(A.java:1)\n at B.main(B.java:2)\n";
+
+class FakeJniTest : public ::testing::Test {
+protected:
+    // Nothing left behind: no reference, no pending exception, no call that
+    // JNI forbids while one is pending.
+    void expectClean()
+    {
+        EXPECT_EQ(fake.liveLocalReferences(), 0);
+        EXPECT_EQ(fake.liveGlobalReferences(), 0);
+        EXPECT_FALSE(fake.exceptionPending());
+        EXPECT_EQ(fake.violations, std::vector<std::string>());
+    }
+
+    int indexOf(const std::string &call) const
+    {
+        const auto found = std::find(fake.calls.begin(), fake.calls.end(), call);
+        return found == fake.calls.end() ? -1 : static_cast<int>(found - fake.calls.begin());
+    }
+
+    FakeJni fake;
+};
+
+// ---- Bridge exceptions -------------------------------------------------
+
+using ExceptionTest = FakeJniTest;
+
+TEST_F(ExceptionTest, CapturesMessageFramesAndClassName)
+{
+    fake.throwJavaException();
+    const JniException failure(fake.env());
+    EXPECT_EQ(failure.localizedMessage(), "converter failed");
+    EXPECT_EQ(failure.stackTrace(), twoFrames);
+    EXPECT_EQ(failure.exceptionName(), "java.lang.IllegalStateException");
+    EXPECT_EQ(std::string(failure.what()), "converter failed\n" + twoFrames);
+    EXPECT_EQ(failure.fullMessage(), failure.what());
+    expectClean();
+}
+
+TEST_F(ExceptionTest, NoPendingExceptionGivesEmptyTextsWithoutCallingJava)
+{
+    const JniException failure(fake.env());
+    EXPECT_EQ(std::string(failure.what()), "\n");
+    EXPECT_EQ(failure.localizedMessage() + failure.stackTrace() + failure.exceptionName(), "");
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"ExceptionOccurred", "ExceptionClear", "ExceptionClear"}));
+
+    const JniCallMethodException callFailure(fake.env());
+    EXPECT_EQ(std::string(callFailure.what()), "Exception when calling Java method : \n");
+    expectClean();
+}
+
+struct CaptureCase {
+    const char *name;
+    std::function<void(FakeJni::Throwable &)> script;
+    const char *message;
+    std::string stackTrace;
+    const char *exceptionName;
+};
+
+class CaptureTest : public FakeJniTest, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(CaptureTest, EndsWithTheTextGatheredSoFar)
+{
+    GetParam().script(fake.script.throwable);
+    fake.throwJavaException();
+    const JniException failure(fake.env());
+    EXPECT_EQ(failure.localizedMessage(), GetParam().message);
+    EXPECT_EQ(failure.stackTrace(), GetParam().stackTrace);
+    EXPECT_EQ(failure.exceptionName(), GetParam().exceptionName);
+    EXPECT_EQ(std::string(failure.what()), std::string(GetParam().message) + "\n" + GetParam().stackTrace);
+    expectClean();
+}
+
+const char *const stateName = "java.lang.IllegalStateException";
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, CaptureTest,
+    ::testing::Values(
+        CaptureCase{"NullMessage", [](FakeJni::Throwable &t) { t.message.reset(); }, "", twoFrames, stateName},
+        CaptureCase{"NullStackTrace", [](FakeJni::Throwable &t) { t.nullStackTrace = true; }, "converter failed",
+                    "", stateName},
+        CaptureCase{"EmptyStackTrace", [](FakeJni::Throwable &t) { t.frames.clear(); }, "converter failed", "",
+                    stateName},
+        CaptureCase{"NullFrameTextAtIndexOne", [](FakeJni::Throwable &t) { t.frames = {"F0", std::nullopt, "F2"}; },
+                    "converter failed", " at F0\n", stateName},
+        CaptureCase{"NullFrameTextAtIndexZero", [](FakeJni::Throwable &t) { t.frames = {std::nullopt, "F1"}; },
+                    "converter failed", "", stateName},
+        CaptureCase{"NullClassName", [](FakeJni::Throwable &t) { t.className.reset(); }, "converter failed",
+                    twoFrames, ""},
+        CaptureCase{"ThrowingGetLocalizedMessage", [](FakeJni::Throwable &t) { t.throwingCall = "getLocalizedMessage"; },
+                    "", twoFrames, stateName},
+        CaptureCase{"ThrowingGetStackTrace", [](FakeJni::Throwable &t) { t.throwingCall = "getStackTrace"; },
+                    "converter failed", "", stateName},
+        CaptureCase{"ThrowingFrameToString",
+                    [](FakeJni::Throwable &t) {
+                        t.throwingCall = "toString";
+                        t.throwingFrame = 1;
+                    },
+                    "converter failed", " at A.process(A.java:1)\n", stateName},
+        CaptureCase{"ThrowingGetName", [](FakeJni::Throwable &t) { t.throwingCall = "getName"; }, "converter failed",
+                    twoFrames, ""}),
+    [](const ::testing::TestParamInfo<CaptureCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ExceptionTest, StringWithoutCharactersGivesEmptyTexts)
+{
+    fake.script.utfCharsFail = true;
+    fake.throwJavaException();
+    const JniException failure(fake.env());
+    EXPECT_EQ(failure.localizedMessage(), "");
+    EXPECT_EQ(failure.exceptionName(), "");
+    EXPECT_EQ(failure.stackTrace(), " at \n at \n");
+    EXPECT_EQ(fake.count("ReleaseStringUTFChars"), 0);
+    expectClean();
+}
+
+TEST_F(ExceptionTest, LooksUpTheFrameClassOncePerCapture)
+{
+    fake.script.throwable.frames = {"F0", "F1", "F2"};
+    fake.throwJavaException();
+    const JniException failure(fake.env());
+    EXPECT_EQ(fake.count("FindClass java/lang/StackTraceElement"), 1);
+    EXPECT_EQ(fake.count("GetMethodID toString"), 1);
+    EXPECT_EQ(fake.count("CallObjectMethod toString"), 3);
+}
+
+// Each kind keeps its own text in the base, so a copy sliced to the base
+// by a catch by value says the same.
+TEST_F(ExceptionTest, KindsComposeTheirTextAndSurviveSlicing)
+{
+    const std::vector<std::pair<std::function<void()>, std::string>> kinds = {
+        {[this] { throw JniBadAllocException(fake.env()); }, "Error no more memory."},
+        {[this] { throw JniCallMethodException(fake.env()); },
+         "Exception when calling Java method : converter failed\n" + twoFrames},
+        {[this] { throw JniClassNotFoundException(fake.env(), classPath); },
+         "Could not get the Class " + classPath + "."},
+        {[this] { throw JniMethodNotFoundException(fake.env(), "process"); }, "Could not access to the method process."},
+        {[this] { throw JniObjectCreationException(fake.env(), classPath); },
+         "Could not instantiate the object " + classPath + "."},
+        {[this] { throw JniMonitorException(fake.env(), "XMLConvert5"); },
+         "Error in the access (Enter or exit) or a Java env monitor of class XMLConvert5."},
+    };
+    for (const auto &kind : kinds) {
+        fake.throwJavaException();
+        try {
+            kind.first();
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const JniException &thrown) {
+            const JniException caught = thrown; // sliced to the base, as a catch by value does
+            EXPECT_EQ(std::string(caught.what()), kind.second);
+            EXPECT_EQ(caught.localizedMessage(), "converter failed");
+            EXPECT_EQ(caught.stackTrace(), twoFrames);
+            EXPECT_EQ(caught.exceptionName(), stateName);
+        }
+        expectClean();
+    }
+}
+
+TEST_F(ExceptionTest, DestroyingCopiesMakesNoJniCall)
+{
+    fake.throwJavaException();
+    auto failure = std::make_unique<JniMonitorException>(fake.env(), "XMLConvert5");
+    const std::size_t callsAfterConstruction = fake.calls.size();
+    {
+        const JniException copy = *failure;
+        failure.reset();
+        EXPECT_EQ(copy.localizedMessage(), "converter failed");
+    }
+    EXPECT_EQ(fake.calls.size(), callsAfterConstruction);
+}
+
+// ---- Converter proxy ---------------------------------------------------
+
+struct FailureCase {
+    const char *name;
+    std::function<void(FakeJni::Script &)> script;
+    bool duringConstruction;
+    const std::type_info *kind;
+    std::string text;
+};
+
+class ProxyFailureTest : public FakeJniTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ProxyFailureTest, ThrowsItsKindAndReleasesEverything)
+{
+    const FailureCase &failure = GetParam();
+    failure.script(fake.script);
+    try {
+        XMLConvert5 proxy(fake.vm());
+        EXPECT_FALSE(failure.duringConstruction) << "constructed";
+        proxy.process("in.xml", "out.html");
+        ADD_FAILURE() << "process succeeded";
+    } catch (const JniException &caught) {
+        EXPECT_EQ(typeid(caught), *failure.kind);
+        EXPECT_EQ(std::string(caught.what()), failure.text);
+    }
+    expectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FailurePoints, ProxyFailureTest,
+    ::testing::Values(
+        FailureCase{"AttachFails", [](FakeJni::Script &s) { s.failingAttach = 1; }, true, &typeid(JniException),
+                    "the current thread could not be attached to the Java virtual machine\n"},
+        FailureCase{"ClassNotFound", [](FakeJni::Script &s) { s.classMissing = true; }, true,
+                    &typeid(JniClassNotFoundException), "Could not get the Class " + classPath + "."},
+        FailureCase{"ClassGlobalReference", [](FakeJni::Script &s) { s.failingGlobalRef = 1; }, true,
+                    &typeid(JniObjectCreationException), "Could not instantiate the object " + classPath + "."},
+        FailureCase{"NoDefaultConstructor", [](FakeJni::Script &s) { s.missingMethods.insert("<init>"); }, true,
+                    &typeid(JniObjectCreationException), "Could not instantiate the object " + classPath + "."},
+        FailureCase{"ConstructorThrows", [](FakeJni::Script &s) { s.constructorThrows = true; }, true,
+                    &typeid(JniObjectCreationException), "Could not instantiate the object " + classPath + "."},
+        FailureCase{"ObjectGlobalReference", [](FakeJni::Script &s) { s.failingGlobalRef = 2; }, true,
+                    &typeid(JniObjectCreationException), "Could not instantiate the object " + classPath + "."},
+        FailureCase{"AttachFailsInProcess", [](FakeJni::Script &s) { s.failingAttach = 2; }, false,
+                    &typeid(JniException), "the current thread could not be attached to the Java virtual machine\n"},
+        FailureCase{"NoProcess", [](FakeJni::Script &s) { s.missingMethods.insert("process"); }, false,
+                    &typeid(JniMethodNotFoundException), "Could not access to the method process."},
+        FailureCase{"InputString", [](FakeJni::Script &s) { s.failingString = 1; }, false,
+                    &typeid(JniBadAllocException), "Error no more memory."},
+        FailureCase{"OutputString", [](FakeJni::Script &s) { s.failingString = 2; }, false,
+                    &typeid(JniBadAllocException), "Error no more memory."},
+        FailureCase{"ProcessThrows", [](FakeJni::Script &s) { s.processThrows = true; }, false,
+                    &typeid(JniCallMethodException),
+                    "Exception when calling Java method : converter failed\n" + twoFrames}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+using ProxyTest = FakeJniTest;
+
+TEST_F(ProxyTest, ConvertsTwiceWithOneLookupAndReleasesObjectBeforeClass)
+{
+    {
+        XMLConvert5 proxy(fake.vm());
+        EXPECT_EQ(fake.liveGlobalReferences(), 2);
+        EXPECT_EQ(fake.liveLocalReferences(), 0);
+        proxy.process("a.xml", "a.html");
+        proxy.process("", "");
+    }
+    EXPECT_EQ(fake.count("GetMethodID process"), 1);
+    EXPECT_EQ(fake.processArguments,
+              (std::vector<std::pair<std::string, std::string>>{{"a.xml", "a.html"}, {"", ""}}));
+    const int objectDeleted = indexOf("DeleteGlobalRef converter");
+    ASSERT_GE(objectDeleted, 0);
+    EXPECT_EQ(objectDeleted + 1, indexOf("DeleteGlobalRef class"));
+    EXPECT_EQ(fake.calls.back(), "DeleteGlobalRef class");
+    expectClean();
+}
+
+TEST_F(ProxyTest, ProcessStringsAreDeletedBeforeTheExceptionCheck)
+{
+    fake.script.processThrows = true;
+    XMLConvert5 proxy(fake.vm());
+    const std::size_t before = fake.calls.size();
+    EXPECT_THROW(proxy.process("in", "out"), JniCallMethodException);
+    const std::vector<std::string> tail(fake.calls.begin() + static_cast<long>(before) + 4,
+                                        fake.calls.begin() + static_cast<long>(before) + 8);
+    EXPECT_EQ(tail, (std::vector<std::string>{"CallVoidMethod process", "DeleteLocalRef string",
+                                              "DeleteLocalRef string", "ExceptionCheck"}));
+    fake.script.processThrows = false;
+    proxy.process("in", "out");
+    EXPECT_EQ(fake.processArguments.size(), 2u);
+}
+
+TEST_F(ProxyTest, FailedLookupIsTriedAgain)
+{
+    fake.script.missingMethods.insert("process");
+    XMLConvert5 proxy(fake.vm());
+    EXPECT_THROW(proxy.process("in", "out"), JniMethodNotFoundException);
+    fake.script.missingMethods.clear();
+    proxy.process("in", "out");
+    proxy.process("in", "out");
+    EXPECT_EQ(fake.count("GetMethodID process"), 2);
+}
+
+TEST_F(ProxyTest, MonitorFailuresNameTheSimpleClassName)
+{
+    XMLConvert5 proxy(fake.vm());
+    proxy.monitorEnter();
+    proxy.monitorExit();
+    fake.script.monitorFails = true;
+    for (auto operation : {&XMLConvert5::monitorEnter, &XMLConvert5::monitorExit}) {
+        try {
+            (proxy.*operation)();
+            ADD_FAILURE() << "no exception";
+        } catch (const JniMonitorException &caught) {
+            EXPECT_EQ(std::string(caught.what()),
+                      "Error in the access (Enter or exit) or a Java env monitor of class XMLConvert5.");
+        }
+    }
+}
+
+TEST_F(ProxyTest, AdoptedObjectStaysTheCallers)
+{
+    jobject callers = fake.newReference(fake.newObject(FakeJni::Kind::Converter), false);
+    {
+        XMLConvert5 proxy(fake.vm(), callers);
+        EXPECT_EQ(fake.liveGlobalReferences(), 2);
+        proxy.process("in", "out");
+    }
+    EXPECT_EQ(fake.liveGlobalReferences(), 0);
+    EXPECT_EQ(fake.liveLocalReferences(), 1);
+    fake.deleteReference(callers, false, "test");
+    expectClean();
+}
+
+TEST_F(ProxyTest, AdoptionFailureReleasesTheClassReference)
+{
+    fake.script.failingGlobalRef = 2;
+    jobject callers = fake.newReference(fake.newObject(FakeJni::Kind::Converter), false);
+    EXPECT_THROW(XMLConvert5(fake.vm(), callers), JniObjectCreationException);
+    EXPECT_EQ(fake.liveGlobalReferences(), 0);
+    fake.deleteReference(callers, false, "test");
+    expectClean();
+}
+
+TEST_F(ProxyTest, DestructorWithoutEnvironmentMakesNoCall)
+{
+    {
+        XMLConvert5 proxy(fake.vm());
+        fake.script.failingAttach = fake.attachCalls + 1;
+    }
+    EXPECT_EQ(fake.calls.back(), "AttachCurrentThread");
+    EXPECT_EQ(fake.liveGlobalReferences(), 2);
+}
+
+TEST(ProxyClassPath, IsTheJavaClassPath)
+{
+    EXPECT_EQ(XMLConvert5::classPath(), classPath);
+}
+
+// ---- Conversion entry point --------------------------------------------
+
+class EntryTest : public FakeJniTest {
+protected:
+    void SetUp() override
+    {
+        vexoraBeginCall(1);
+        vexoraSetJavaVM(fake.vm());
+    }
+    void TearDown() override { vexoraSetJavaVM(nullptr); }
+
+    int convert(std::string input, std::string output)
+    {
+        const std::string inputBefore = input;
+        const std::string outputBefore = output;
+        const int result = quillmorph(&input[0], &output[0]);
+        EXPECT_EQ(input, inputBefore);
+        EXPECT_EQ(output, outputBefore);
+        return result;
+    }
+
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> raised;
+        for (int index = 0; index < vexoraErrorCount(); ++index)
+            raised.push_back(vexoraError(index));
+        return raised;
+    }
+};
+
+TEST_F(EntryTest, HandsBackslashedCopiesToProcess)
+{
+    const std::vector<std::pair<std::string, std::string>> paths = {
+        {"page.xml", "page.xml"},
+        {"/doc/help/page.xml", "\\doc\\help\\page.xml"},
+        {"mixed\\dir/sub//page.xml", "mixed\\dir\\sub\\\\page.xml"},
+        {"trailing/", "trailing\\"},
+        {"", ""},
+    };
+    for (const auto &path : paths) {
+        fake.processArguments.clear();
+        EXPECT_EQ(convert(path.first, "out/page.html"), 1);
+        EXPECT_EQ(fake.processArguments,
+                  (std::vector<std::pair<std::string, std::string>>{{path.second, "out\\page.html"}}));
+    }
+    EXPECT_EQ(errors(), std::vector<std::string>());
+    expectClean();
+}
+
+TEST_F(EntryTest, ConstructionFailureNamesTheCallersPath)
+{
+    fake.script.classMissing = true;
+    EXPECT_EQ(convert("dir/page.xml", "dir/page.html"), 0);
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "quillmorph: Error while converting the documentation file dir/page.xml: converter failed.\n"});
+    EXPECT_EQ(fake.count("CallVoidMethod process"), 0);
+    expectClean();
+}
+
+TEST_F(EntryTest, ProcessFailureNamesTheConvertedPath)
+{
+    fake.script.processThrows = true;
+    fake.script.throwable.message.reset();
+    EXPECT_EQ(convert("dir/page.xml", "dir/page.html"), 0);
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"quillmorph: Error while converting the documentation file dir\\page.xml: .\n"});
+    expectClean();
+}
+
+TEST_F(EntryTest, NoVirtualMachineIsOneErrorAndNoJniCall)
+{
+    vexoraSetJavaVM(nullptr);
+    EXPECT_EQ(convert("page.xml", "page.html"), 0);
+    EXPECT_EQ(errors(), std::vector<std::string>{"quillmorph: No Java virtual machine is running.\n"});
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(EntryTest, MemoryExhaustionStaysInside)
+{
+    fake.script.stringThrowsBadAlloc = true;
+    EXPECT_EQ(convert("dir/page.xml", "page.html"), 0);
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "quillmorph: Not enough memory to convert the documentation file dir/page.xml.\n"});
+    expectClean();
+}
+
+}
