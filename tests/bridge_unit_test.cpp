@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -87,6 +88,11 @@ struct CaptureCase {
     std::string stackTrace;
     const char *exceptionName;
 };
+
+void PrintTo(const CaptureCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
 
 class CaptureTest : public FakeJniTest, public ::testing::WithParamInterface<CaptureCase> {};
 
@@ -208,6 +214,11 @@ struct FailureCase {
     const std::type_info *kind;
     std::string text;
 };
+
+void PrintTo(const FailureCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
 
 class ProxyFailureTest : public FakeJniTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -77,7 +77,7 @@ private:
                               *start == '+' || *start == '.'))
             fail("a string or a number");
         position += static_cast<std::size_t>(end - start);
-        return Statement::Argument{false, std::string(start, end), value};
+        return Statement::Argument{false, std::string(start, static_cast<const char *>(end)), value};
     }
 
     // A quote of the opening kind is written twice inside the literal.

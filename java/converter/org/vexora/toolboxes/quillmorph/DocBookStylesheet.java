@@ -61,6 +61,7 @@ final class DocBookStylesheet {
         }
         TransformerFactory factory = factory();
         factory.setURIResolver(new DocBookResolver(location));
+        factory.setErrorListener(new SilentErrorListener());
         java.net.URL layer = DocBookStylesheet.class.getResource(LAYER);
         if (layer == null) {
             throw new ConversionException("The converter's stylesheet " + LAYER + " is missing from its jar");
@@ -69,7 +70,7 @@ final class DocBookStylesheet {
             return factory.newTemplates(new StreamSource(in, layer.toString()));
         } catch (TransformerConfigurationException e) {
             throw new ConversionException("The DocBook XSL stylesheets in " + location
-                + " could not be compiled: " + e.getMessage(), e);
+                + " could not be compiled: " + XMLConvert5.withoutFullStop(e.getMessage()), e);
         } catch (java.io.IOException e) {
             throw new ConversionException("The converter's stylesheet could not be read: " + e.getMessage(), e);
         }

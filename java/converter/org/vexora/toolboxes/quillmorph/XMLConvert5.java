@@ -51,6 +51,7 @@ public class XMLConvert5 {
         Transformer transformer = transformer();
         MessageCollector messages = new MessageCollector();
         ((Controller) transformer).setMessageEmitter(messages);
+        transformer.setErrorListener(new SilentErrorListener());
         InputStream in = openInput(input);
         Path temporary;
         try {
@@ -68,7 +69,7 @@ public class XMLConvert5 {
             }
             String error = messages.firstError();
             if (error != null) {
-                throw new ConversionException("The DocBook stylesheets reported: " + error);
+                throw new ConversionException("The DocBook stylesheets reported: " + withoutFullStop(error));
             }
             Files.move(temporary, output, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
             complete = true;
@@ -189,11 +190,17 @@ public class XMLConvert5 {
         SAXParseException parse = parseError(e);
         if (parse != null) {
             return new ConversionException("The file " + input + " is not well-formed XML: line "
-                + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": " + parse.getMessage(), e);
+                + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": " + withoutFullStop(parse.getMessage()), e);
         }
         String error = messages.firstError();
         return new ConversionException("The file " + input + " could not be converted: "
-            + (error != null ? error : e.getMessage()), e);
+            + withoutFullStop(error != null ? error : e.getMessage()), e);
+    }
+
+    /** The interpreter's message ends the sentence itself. */
+    static String withoutFullStop(String text) {
+        String trimmed = text == null ? "" : text.trim();
+        return trimmed.endsWith(".") ? trimmed.substring(0, trimmed.length() - 1) : trimmed;
     }
 
     private static SAXParseException parseError(Throwable failure) {
