@@ -1,7 +1,8 @@
 #include "StatementParser.hpp"
 
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
+#include <system_error>
 
 namespace {
 
@@ -70,14 +71,21 @@ private:
     {
         if (peek() == '"' || peek() == '\'')
             return Statement::Argument{true, quoted(), 0.0};
-        const char *start = line.c_str() + position;
-        char *end = nullptr;
-        const double value = std::strtod(start, &end);
-        if (end == start || !(std::isdigit(static_cast<unsigned char>(*start)) || *start == '-' ||
-                              *start == '+' || *start == '.'))
+        // from_chars reads numbers the same way whatever the locale says.
+        const std::size_t start = position;
+        if (peek() == '+' || peek() == '-')
+            ++position;
+        double value = 0.0;
+        const char *first = line.data() + position;
+        const auto parsed = std::from_chars(first, line.data() + line.size(), value);
+        if (parsed.ec != std::errc() || (*first != '.' && !std::isdigit(static_cast<unsigned char>(*first)))) {
+            position = start;
             fail("a string or a number");
-        position += static_cast<std::size_t>(end - start);
-        return Statement::Argument{false, std::string(start, static_cast<const char *>(end)), value};
+        }
+        position = static_cast<std::size_t>(parsed.ptr - line.data());
+        if (line[start] == '-')
+            value = -value;
+        return Statement::Argument{false, line.substr(start, position - start), value};
     }
 
     // A quote of the opening kind is written twice inside the literal.

@@ -1,0 +1,99 @@
+// The whole road through the vexora command: the statement, the host, the
+// gateway loaded by the system loader, the real bridge and a real JVM
+// running a recording converter.
+
+#include "VexoraProcess.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StatementCase {
+    const char *name;
+    const char *statements;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const StatementCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+VexoraOutcome runRecording(const std::string &statements, const char *locale)
+{
+    return runVexora({"-e", statements}, {{"VEXORA_CLASSPATH", RECORDING_CONVERTER_JAR},
+                                         {"VEXORA_JAVA_OPTIONS", "-Xcheck:jni -Dquillmorph.test.echo=1"},
+                                         {"LC_ALL", locale},
+                                         {"LANGUAGE", ""}});
+}
+
+class VexoraStatementTest : public ::testing::TestWithParam<StatementCase> {};
+
+TEST_P(VexoraStatementTest, PrintsExactlyWhatTheUserShouldSee)
+{
+    const VexoraOutcome outcome = runRecording(GetParam().statements, "C");
+    EXPECT_EQ(outcome.err, GetParam().err);
+    EXPECT_EQ(outcome.out, GetParam().out);
+    EXPECT_EQ(outcome.status, GetParam().status);
+}
+
+const std::string inputCount = "XMLConvert5: Wrong number of input arguments: 2 expected.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, VexoraStatementTest,
+    ::testing::Values(
+        StatementCase{"TwoStrings", "XMLConvert5(\"help/a.xml\", 'out/a.html')", 0,
+                      "process(help\\a.xml, out\\a.html)\n", ""},
+        StatementCase{"QuotesInsideLiterals", "XMLConvert5('it''s.xml', \"say \"\"hi\"\".html\")", 0,
+                      "process(it's.xml, say \"hi\".html)\n", ""},
+        StatementCase{"OneInput", "XMLConvert5(\"a\")", 1, "", inputCount},
+        StatementCase{"ThreeInputs", "XMLConvert5(\"a\", \"b\", \"c\")", 1, "", inputCount},
+        StatementCase{"TwoOutputs", "[a, b] = XMLConvert5(\"a\", \"b\")", 1, "",
+                      "XMLConvert5: Wrong number of output arguments: 1 expected.\n"},
+        StatementCase{"OneNamedOutput", "a = XMLConvert5(\"a\", \"b\")", 0, "process(a, b)\n", ""},
+        StatementCase{"NumberFirst", "XMLConvert5(1, \"b\")", 1, "",
+                      "XMLConvert5: Wrong type for input argument #1: String expected.\n"},
+        StatementCase{"NumberSecond", "XMLConvert5(\"a\", -2.5e3)", 1, "",
+                      "XMLConvert5: Wrong type for input argument #2: String expected.\n"},
+        StatementCase{"JavaFailure", "XMLConvert5(\"in/throw-message.xml\", \"b\")", 1,
+                      "process(in\\throw-message.xml, b)\n",
+                      "quillmorph: Error while converting the documentation file in\\throw-message.xml: "
+                      "the page in\\throw-message.xml was refused.\n"},
+        StatementCase{"FailureEndsOnlyItsStatement", "XMLConvert5(1, 2); XMLConvert5(\"a\", \"b\") // both run", 1,
+                      "process(a, b)\n", "XMLConvert5: Wrong type for input argument #1: String expected.\n"},
+        StatementCase{"UnknownFunction", "convert(\"a\", \"b\")", 1, "", "vexora: Undefined function: convert.\n"},
+        StatementCase{"SyntaxError", "XMLConvert5(\"a\", \"b\"", 1, "",
+                      "vexora: syntax error at column 21: expected \",\" or \")\".\n"},
+        StatementCase{"UnterminatedString", "XMLConvert5(\"a)", 1, "",
+                      "vexora: syntax error at column 16: expected the closing quote.\n"}),
+    [](const ::testing::TestParamInfo<StatementCase> &info) { return std::string(info.param.name); });
+
+TEST(VexoraFrench, TranslatesFormatsButNotFunctionNames)
+{
+    const VexoraOutcome wrongType = runRecording("XMLConvert5(1, \"b\")", "fr_FR.UTF-8");
+    EXPECT_EQ(wrongType.err, "XMLConvert5 : type erroné pour l'argument d'entrée n°1 : une chaîne est attendue.\n");
+    EXPECT_EQ(wrongType.status, 1);
+    const VexoraOutcome count = runRecording("XMLConvert5(\"a\")", "fr_FR.UTF-8");
+    EXPECT_EQ(count.err, "XMLConvert5 : nombre erroné d'arguments d'entrée : 2 attendu(s).\n");
+    const VexoraOutcome failure = runRecording("XMLConvert5(\"throw-null\", \"b\")", "fr_FR.UTF-8");
+    EXPECT_EQ(failure.err,
+              "quillmorph : erreur lors de la conversion du fichier de documentation throw-null : .\n");
+}
+
+TEST(VexoraScript, RunsAFileLineByLine)
+{
+    const std::string script = std::string(TEST_SOURCE_DIR) + "/data/two-conversions.vex";
+    const VexoraOutcome outcome =
+        runVexora({script}, {{"VEXORA_CLASSPATH", RECORDING_CONVERTER_JAR},
+                             {"VEXORA_JAVA_OPTIONS", "-Dquillmorph.test.echo=1"}});
+    EXPECT_EQ(outcome.out, "process(a.xml, a.html)\nprocess(b\\b.xml, b.html)\n");
+    EXPECT_EQ(outcome.err, inputCount);
+    EXPECT_EQ(outcome.status, 1);
+}
+
+}
