@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,47 @@ TEST(VexoraScript, RunsAFileLineByLine)
                              {"VEXORA_JAVA_OPTIONS", "-Dquillmorph.test.echo=1"}});
     EXPECT_EQ(outcome.out, "process(a.xml, a.html)\nprocess(b\\b.xml, b.html)\n");
     EXPECT_EQ(outcome.err, inputCount);
+    EXPECT_EQ(outcome.status, 1);
+}
+
+}
+
+namespace {
+
+// The real converter behind the whole road.
+VexoraOutcome runConverter(const std::string &statements)
+{
+    return runVexora({"-e", statements}, {{"VEXORA_JAVA_OPTIONS", "-Xcheck:jni"}, {"LC_ALL", "C"}});
+}
+
+std::string backslashed(std::string path)
+{
+    for (char &character : path)
+        if (character == '/')
+            character = '\\';
+    return path;
+}
+
+TEST(VexoraConverter, ConvertsAnExampleSilently)
+{
+    const std::string output = std::string(TEST_BINARY_DIR) + "/besselj.html";
+    std::remove(output.c_str());
+    const VexoraOutcome outcome =
+        runConverter("XMLConvert5(\"" + std::string(EXAMPLES_DIR) + "/besselj.xml\", \"" + output + "\")");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.status, 0);
+    std::ifstream html(output);
+    const std::string text((std::istreambuf_iterator<char>(html)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<title>besselj</title>"), std::string::npos);
+}
+
+TEST(VexoraConverter, BadInputIsOneErrorNamingIt)
+{
+    const std::string input = std::string(TEST_BINARY_DIR) + "/no-such-page.xml";
+    const VexoraOutcome outcome = runConverter("XMLConvert5(\"" + input + "\", \"out.html\")");
+    EXPECT_EQ(outcome.err, "quillmorph: Error while converting the documentation file " + backslashed(input) +
+                               ": The input file " + input + " does not exist.\n");
     EXPECT_EQ(outcome.status, 1);
 }
 

@@ -1,0 +1,24 @@
+package org.vexora.toolboxes.quillmorph;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.fail;
+
+import java.nio.file.Paths;
+
+import org.junit.Test;
+
+/** Runs in a JVM of its own, started with the stylesheet setting pointing nowhere. */
+public class MissingStylesheetTest {
+    @Test
+    public void saysWhereTheStylesheetsWereLookedFor() throws Exception {
+        String location = System.getProperty(DocBookStylesheet.LOCATION_PROPERTY);
+        String input = Paths.get(System.getProperty("quillmorph.examples"), "besselj.xml").toString();
+        try {
+            new XMLConvert5().process(input, System.getProperty("java.io.tmpdir") + "/never.html");
+            fail("converted without stylesheets");
+        } catch (ConversionException e) {
+            assertEquals("The DocBook XSL stylesheets were not found: " + location + "/html/docbook.xsl does not exist "
+                + "(install docbook-xsl-ns or set the Java property quillmorph.docbook.xsl)", e.getMessage());
+        }
+    }
+}

@@ -1,0 +1,219 @@
+package org.vexora.toolboxes.quillmorph;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
+
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.PrintStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.Arrays;
+import java.util.concurrent.atomic.AtomicReference;
+
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+
+public class XMLConvert5Test {
+    private static final Path EXAMPLES = Paths.get(System.getProperty("quillmorph.examples", "examples"));
+
+    @Rule
+    public TemporaryFolder folder = new TemporaryFolder();
+
+    private String convert(Path input, Path output) throws Exception {
+        new XMLConvert5().process(input.toString(), output.toString());
+        return new String(Files.readAllBytes(output), StandardCharsets.UTF_8);
+    }
+
+    private String convertExample(String name) throws Exception {
+        return convert(EXAMPLES.resolve(name + ".xml"), folder.getRoot().toPath().resolve(name + ".html"));
+    }
+
+    private Path page(String name, String text) throws IOException {
+        Path path = folder.getRoot().toPath().resolve(name);
+        Files.write(path, text.getBytes(StandardCharsets.UTF_8));
+        return path;
+    }
+
+    private static void assertContains(String text, String... parts) {
+        for (String part : parts) {
+            assertTrue("missing: " + part, text.contains(part));
+        }
+    }
+
+    @Test
+    public void functionPageHasNameSynopsisCodeAndLinks() throws Exception {
+        String html = convertExample("xmlconvert5");
+        assertTrue(html.trim().startsWith("<!DOCTYPE html"));
+        assertContains(html,
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
+            "<title>XMLConvert5</title>", "<style type=\"text/css\">",
+            "XMLConvert5 — converts a DocBook 5 help page into an HTML page",
+            "<pre class=\"synopsis\">XMLConvert5(inputPath, outputPath)</pre>",
+            "// Convert one page\nXMLConvert5(\"help/pages/besselj.xml\", \"help/html/besselj.html\");",
+            "'help/my pages/format &lt;2&gt;.xml'",
+            "<a href=\"help.html\">help</a>", "<a href=\"format_number.html\">format_number</a>",
+            "<a href=\"besselj.html\">besselj</a>");
+    }
+
+    @Test
+    public void tableAndInlineMarkupSurvive() throws Exception {
+        String html = convertExample("format_number");
+        assertContains(html, "<table", "Format codes", "<code class=\"literal\">f</code>",
+            "<code class=\"computeroutput\">1.234500e+03</code>", "<em>fixed</em>",
+            "if format_number(x, \"g\") &lt;&gt; \"\" then disp(\"ok\"); end",
+            "<a href=\"XMLConvert5.html\">XMLConvert5</a>");
+        // An xref inside the page still points inside it.
+        assertContains(html, "href=\"#format_number_codes\"");
+    }
+
+    @Test
+    public void nonAsciiTextIsWrittenAsCharacters() throws Exception {
+        String html = convertExample("besselj");
+        assertContains(html, "fonctions de Bessel de première espèce J<sub>α</sub>",
+            "x²y″ + xy′ + (x² − α²)y = 0", "// J₀ : premier zéro vers 2,4048", "Séquence d'appel");
+        assertFalse(html.contains("&eacute;"));
+        assertFalse(html.contains("&#"));
+    }
+
+    @Test
+    public void cleanPagePrintsNothing() throws Exception {
+        PrintStream out = System.out;
+        PrintStream err = System.err;
+        ByteArrayOutputStream printed = new ByteArrayOutputStream();
+        PrintStream capture = new PrintStream(printed, true, "UTF-8");
+        System.setOut(capture);
+        System.setErr(capture);
+        try {
+            convertExample("xmlconvert5");
+            convertExample("besselj");
+        } finally {
+            System.setOut(out);
+            System.setErr(err);
+        }
+        assertEquals("", printed.toString("UTF-8"));
+    }
+
+    /** A reused transformer gives the bytes of a fresh one, whatever came before. */
+    @Test
+    public void samePageGivesSameBytes() throws Exception {
+        Path first = folder.getRoot().toPath().resolve("first.html");
+        Path again = folder.getRoot().toPath().resolve("again.html");
+        Path fresh = folder.getRoot().toPath().resolve("fresh.html");
+        Path input = EXAMPLES.resolve("format_number.xml");
+        convert(input, first);
+        convertExample("besselj");
+        convertExample("xmlconvert5");
+        convert(input, again);
+        AtomicReference<Exception> failure = new AtomicReference<>();
+        Thread thread = new Thread(() -> {
+            try {
+                new XMLConvert5().process(input.toString(), fresh.toString());
+            } catch (Exception e) {
+                failure.set(e);
+            }
+        });
+        thread.start();
+        thread.join();
+        if (failure.get() != null) {
+            throw failure.get();
+        }
+        assertArrayEquals(Files.readAllBytes(first), Files.readAllBytes(again));
+        assertArrayEquals(Files.readAllBytes(first), Files.readAllBytes(fresh));
+    }
+
+    @Test
+    public void backslashesAreSeparators() throws Exception {
+        Path output = folder.getRoot().toPath().resolve("slashed.html");
+        new XMLConvert5().process(EXAMPLES.resolve("besselj.xml").toString().replace('/', '\\'),
+            output.toString().replace('/', '\\'));
+        assertTrue(Files.size(output) > 0);
+    }
+
+    private static final String OLD_OUTPUT = "previous page, must survive";
+
+    /** Converts into an existing output that a failure must leave as it was. */
+    private String failure(Path input, Path output) throws Exception {
+        Path directory = output.toAbsolutePath().getParent();
+        boolean existing = Files.isDirectory(directory) && !Files.isDirectory(output);
+        if (existing) {
+            Files.write(output, OLD_OUTPUT.getBytes(StandardCharsets.UTF_8));
+        }
+        try {
+            new XMLConvert5().process(input.toString(), output.toString());
+            fail("no failure for " + input);
+            return null;
+        } catch (ConversionException e) {
+            if (existing) {
+                assertEquals(OLD_OUTPUT, new String(Files.readAllBytes(output), StandardCharsets.UTF_8));
+                try (java.util.stream.Stream<Path> files = Files.list(directory)) {
+                    assertEquals(Arrays.asList(output.getFileName().toString()),
+                        Arrays.asList(files.map(p -> p.getFileName().toString())
+                            .filter(n -> n.contains(output.getFileName().toString())).toArray()));
+                }
+            }
+            assertFalse("message ends the sentence itself: " + e.getMessage(), e.getMessage().endsWith("."));
+            return e.getMessage();
+        }
+    }
+
+    @Test
+    public void badInputsSayWhatIsWrongAndLoseNothing() throws Exception {
+        Path root = folder.getRoot().toPath();
+        Path output = root.resolve("page.html");
+        Path missing = root.resolve("missing.xml");
+        assertEquals("The input file " + missing + " does not exist", failure(missing, output));
+        assertEquals("The input " + root + " is a directory, not a file", failure(root, output));
+
+        Path broken = page("broken.xml", "<refentry xmlns=\"http://docbook.org/ns/docbook\">\n  <refnamediv>\n"
+            + "</refentry>\n");
+        assertContains(failure(broken, output), "The file " + broken + " is not well-formed XML: line 3, column ");
+
+        Path article = page("article.xml", "<article xmlns=\"http://docbook.org/ns/docbook\"><title>T</title></article>");
+        assertEquals("The file " + article + " is not a DocBook help page: its root element is article (in the "
+            + "namespace http://docbook.org/ns/docbook), where a refentry in the namespace "
+            + "http://docbook.org/ns/docbook is expected", failure(article, output));
+        Path docbook4 = page("docbook4.xml", "<refentry><refnamediv><refname>x</refname></refnamediv></refentry>");
+        assertContains(failure(docbook4, output), "its root element is refentry (in no namespace)");
+    }
+
+    @Test
+    public void badOutputsSayWhatIsWrong() throws Exception {
+        Path root = folder.getRoot().toPath();
+        Path input = EXAMPLES.resolve("besselj.xml");
+        Path nowhere = root.resolve("no-such-directory");
+        assertEquals("The output directory " + nowhere + " does not exist",
+            failure(input, nowhere.resolve("page.html")));
+        Path file = page("plain.txt", "not a directory");
+        assertEquals("The output directory " + file + " is not a directory", failure(input, file.resolve("page.html")));
+        Path directory = Files.createDirectory(root.resolve("taken"));
+        assertEquals("The output " + directory + " is a directory, not a file", failure(input, directory));
+    }
+
+    @Test
+    public void externalEntitiesDtdsAndXIncludesAreNotResolved() throws Exception {
+        Path secret = page("secret.txt", "TOP-SECRET-CONTENT");
+        Path input = page("entity.xml", "<?xml version=\"1.0\"?>\n"
+            + "<!DOCTYPE refentry SYSTEM \"http://192.0.2.1/docbook.dtd\" [\n"
+            + "  <!ENTITY secret SYSTEM \"" + secret.toUri() + "\">\n"
+            + "  <!ENTITY % remote SYSTEM \"http://192.0.2.1/remote.ent\"> %remote;\n"
+            + "]>\n"
+            + "<refentry xmlns=\"http://docbook.org/ns/docbook\" xmlns:xi=\"http://www.w3.org/2001/XInclude\">\n"
+            + "  <refnamediv><refname>leak</refname><refpurpose>p</refpurpose></refnamediv>\n"
+            + "  <refsection><title>T</title><para>[&secret;]</para>\n"
+            + "  <xi:include href=\"" + secret.toUri() + "\" parse=\"text\"/></refsection>\n"
+            + "</refentry>\n");
+        Path output = folder.getRoot().toPath().resolve("entity.html");
+        long start = System.nanoTime();
+        String html = convert(input, output);
+        assertFalse(html.contains("TOP-SECRET-CONTENT"));
+        assertContains(html, "leak");
+        assertTrue("a network fetch was tried", System.nanoTime() - start < 10_000_000_000L);
+    }
+}
