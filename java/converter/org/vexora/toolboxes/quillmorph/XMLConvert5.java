@@ -40,6 +40,21 @@ public class XMLConvert5 {
     private static final ThreadLocal<Transformer> TRANSFORMERS = new ThreadLocal<>();
 
     public XMLConvert5() {
+        InstanceCount.track(this);
+    }
+
+    /** Converts one page from the command line: java ... XMLConvert5 INPUT OUTPUT. */
+    public static void main(String[] arguments) {
+        if (arguments.length != 2) {
+            System.err.println("usage: XMLConvert5 INPUT OUTPUT");
+            System.exit(2);
+        }
+        try {
+            new XMLConvert5().process(arguments[0], arguments[1]);
+        } catch (ConversionException e) {
+            System.err.println(e.getMessage() + ".");
+            System.exit(1);
+        }
     }
 
     public void process(String inputPath, String outputPath) throws ConversionException {
