@@ -1,5 +1,7 @@
 #include "BenchmarkJvm.hpp"
 
+#include "EmbeddedJvm.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdarg>
@@ -58,13 +60,8 @@ int runBenchmarks(int argc, char **argv, const std::vector<std::pair<std::string
 {
     benchmark::Initialize(&argc, argv);
     const char *classPath = std::getenv("QUILLMORPH_BENCH_CLASSPATH");
-    std::string classPathOption = std::string("-Djava.class.path=") + (classPath != nullptr ? classPath : "");
-    JavaVMOption options[] = {{&classPathOption[0], nullptr}};
-    JavaVMInitArgs arguments{};
-    arguments.version = JNI_VERSION_1_8;
-    arguments.nOptions = 1;
-    arguments.options = options;
-    if (JNI_CreateJavaVM(&jvm, reinterpret_cast<void **>(&env), &arguments) != JNI_OK) {
+    jvm = startEmbeddedJvm(classPath != nullptr ? classPath : "", {}, &env);
+    if (jvm == nullptr) {
         std::fprintf(stderr, "cannot start the Java virtual machine\n");
         return 1;
     }

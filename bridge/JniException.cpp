@@ -18,10 +18,21 @@ bool javaCallThrew(JNIEnv *env)
     return true;
 }
 
-jmethodID methodOfObjectClass(JNIEnv *env, jobject object, const char *name, const char *signature)
+// Calls a method without arguments that returns an object, looked up on the
+// target's own class. Null when the method is missing, throws or returns null.
+jobject callObjectMethod(JNIEnv *env, jobject target, const char *name, const char *signature)
 {
-    LocalReference<jclass> objectClass(env, env->GetObjectClass(object));
-    return env->GetMethodID(objectClass.get(), name, signature);
+    jmethodID method;
+    {
+        LocalReference<jclass> targetClass(env, env->GetObjectClass(target));
+        method = env->GetMethodID(targetClass.get(), name, signature);
+    }
+    if (javaCallThrew(env) || method == nullptr)
+        return nullptr;
+    jobject result = env->CallObjectMethod(target, method);
+    if (javaCallThrew(env))
+        return nullptr;
+    return result;
 }
 
 }
@@ -83,13 +94,9 @@ std::string JniException::captureLocalizedMessage(JNIEnv *env)
 {
     if (throwable_ == nullptr)
         return std::string();
-    jmethodID getLocalizedMessage =
-        methodOfObjectClass(env, throwable_, "getLocalizedMessage", "()Ljava/lang/String;");
-    if (javaCallThrew(env) || getLocalizedMessage == nullptr)
-        return std::string();
     LocalReference<jstring> message(
-        env, static_cast<jstring>(env->CallObjectMethod(throwable_, getLocalizedMessage)));
-    if (javaCallThrew(env) || !message)
+        env, static_cast<jstring>(callObjectMethod(env, throwable_, "getLocalizedMessage", "()Ljava/lang/String;")));
+    if (!message)
         return std::string();
     return javaStringToText(env, message.get());
 }
@@ -98,13 +105,9 @@ std::string JniException::captureStackTrace(JNIEnv *env)
 {
     if (throwable_ == nullptr)
         return std::string();
-    jmethodID getStackTrace =
-        methodOfObjectClass(env, throwable_, "getStackTrace", "()[Ljava/lang/StackTraceElement;");
-    if (javaCallThrew(env) || getStackTrace == nullptr)
-        return std::string();
-    LocalReference<jobjectArray> frames(
-        env, static_cast<jobjectArray>(env->CallObjectMethod(throwable_, getStackTrace)));
-    if (javaCallThrew(env) || !frames)
+    LocalReference<jobjectArray> frames(env, static_cast<jobjectArray>(callObjectMethod(
+                                                 env, throwable_, "getStackTrace", "()[Ljava/lang/StackTraceElement;")));
+    if (!frames)
         return std::string();
 
     const jsize count = env->GetArrayLength(frames.get());

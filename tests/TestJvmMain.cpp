@@ -1,5 +1,7 @@
 #include "TestJvm.hpp"
 
+#include "EmbeddedJvm.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,14 +34,8 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS();
 
     const char *classPath = std::getenv("QUILLMORPH_TEST_CLASSPATH");
-    std::string classPathOption = std::string("-Djava.class.path=") + (classPath != nullptr ? classPath : "");
-    std::string checkOption = "-Xcheck:jni";
-    JavaVMOption options[] = {{&classPathOption[0], nullptr}, {&checkOption[0], nullptr}};
-    JavaVMInitArgs arguments{};
-    arguments.version = JNI_VERSION_1_8;
-    arguments.nOptions = 2;
-    arguments.options = options;
-    if (JNI_CreateJavaVM(&jvm, reinterpret_cast<void **>(&env), &arguments) != JNI_OK) {
+    jvm = startEmbeddedJvm(classPath != nullptr ? classPath : "", {"-Xcheck:jni"}, &env);
+    if (jvm == nullptr) {
         std::fprintf(stderr, "cannot start the Java virtual machine\n");
         return 1;
     }

@@ -2,6 +2,7 @@
 // virtual machine, loads a module through the system loader and runs
 // command statements against it.
 
+#include "EmbeddedJvm.hpp"
 #include "StatementParser.hpp"
 #include "vexora_host.h"
 
@@ -92,24 +93,12 @@ bool parseArguments(int argc, char **argv, Settings &settings)
 
 JavaVM *startJavaVM(const Settings &settings)
 {
-    std::vector<std::string> texts = {"-Djava.class.path=" + settings.classPath};
+    std::vector<std::string> options;
     if (!settings.stylesheets.empty())
-        texts.push_back("-Dquillmorph.docbook.xsl=" + settings.stylesheets);
-    texts.insert(texts.end(), settings.javaOptions.begin(), settings.javaOptions.end());
-    std::vector<JavaVMOption> options(texts.size());
-    for (std::size_t index = 0; index < texts.size(); ++index)
-        options[index].optionString = &texts[index][0];
-
-    JavaVMInitArgs arguments{};
-    arguments.version = JNI_VERSION_1_8;
-    arguments.nOptions = static_cast<jint>(options.size());
-    arguments.options = options.data();
-    arguments.ignoreUnrecognized = JNI_FALSE;
-    JavaVM *jvm = nullptr;
+        options.push_back("-Dquillmorph.docbook.xsl=" + settings.stylesheets);
+    options.insert(options.end(), settings.javaOptions.begin(), settings.javaOptions.end());
     JNIEnv *env = nullptr;
-    if (JNI_CreateJavaVM(&jvm, reinterpret_cast<void **>(&env), &arguments) != JNI_OK)
-        return nullptr;
-    return jvm;
+    return startEmbeddedJvm(settings.classPath, options, &env);
 }
 
 class Session {
