@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -17,6 +19,11 @@ jlong javaLoop(int count)
 {
     JNIEnv *env = benchmarkEnv();
     jclass loop = env->FindClass("org/vexora/toolboxes/quillmorph/ConversionLoop");
+    if (loop == nullptr) {
+        env->ExceptionDescribe();
+        std::fprintf(stderr, "ConversionLoop is not on QUILLMORPH_BENCH_CLASSPATH\n");
+        std::exit(1);
+    }
     jmethodID run = env->GetStaticMethodID(loop, "run", "(Ljava/lang/String;Ljava/lang/String;I)J");
     jstring input = env->NewStringUTF(inputPath.c_str());
     jstring output = env->NewStringUTF(outputPath.c_str());

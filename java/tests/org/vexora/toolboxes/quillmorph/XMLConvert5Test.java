@@ -179,6 +179,11 @@ public class XMLConvert5Test {
         assertEquals("The file " + article + " is not a DocBook help page: its root element is article (in the "
             + "namespace http://docbook.org/ns/docbook), where a refentry in the namespace "
             + "http://docbook.org/ns/docbook is expected", failure(article, output));
+        Path xref = page("xref.xml", "<refentry xmlns=\"http://docbook.org/ns/docbook\"><refnamediv><refname>x</refname>"
+            + "<refpurpose>p</refpurpose></refnamediv><refsection><title>T</title>"
+            + "<para><xref linkend=\"nowhere\"/></para></refsection></refentry>");
+        assertEquals("The DocBook stylesheets reported: ERROR: xref linking to nowhere has no generated link text",
+            failure(xref, output));
         Path docbook4 = page("docbook4.xml", "<refentry><refnamediv><refname>x</refname></refnamediv></refentry>");
         assertContains(failure(docbook4, output), "its root element is refentry (in no namespace)");
     }
