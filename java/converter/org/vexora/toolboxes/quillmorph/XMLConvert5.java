@@ -8,6 +8,7 @@ import java.io.InputStream;
 import java.io.OutputStream;
 import java.nio.file.AccessDeniedException;
 import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
@@ -62,6 +63,7 @@ public class XMLConvert5 {
         Path output = platformPath(outputPath);
         checkInput(input);
         Path directory = outputDirectory(output);
+        checkDistinct(input, output);
 
         Transformer transformer = transformer();
         MessageCollector messages = new MessageCollector();
@@ -101,8 +103,16 @@ public class XMLConvert5 {
     }
 
     /** The bridge hands over Windows paths; here a backslash is a separator. */
-    private static Path platformPath(String path) {
-        return Paths.get(File.separatorChar == '/' ? path.replace('\\', '/') : path);
+    private static Path platformPath(String path) throws ConversionException {
+        String platform = File.separatorChar == '/' ? path.replace('\\', '/') : path;
+        try {
+            return Paths.get(platform);
+        } catch (InvalidPathException e) {
+            // The JVM encodes file names in the character set of the locale it started in.
+            boolean ascii = platform.chars().allMatch(character -> character < 0x80);
+            throw new ConversionException("The path " + platform + " cannot be a file name here ("
+                + withoutFullStop(e.getReason()) + ")" + (ascii ? "" : "; non-ASCII names need a UTF-8 locale"), e);
+        }
     }
 
     private static void checkInput(Path input) throws ConversionException {
@@ -114,6 +124,17 @@ public class XMLConvert5 {
         }
         if (!Files.isReadable(input)) {
             throw new ConversionException("The input file " + input + " cannot be read");
+        }
+    }
+
+    /** Writing a page over its own source would lose the source. */
+    private static void checkDistinct(Path input, Path output) throws ConversionException {
+        try {
+            if (Files.exists(output) && Files.isSameFile(input, output)) {
+                throw new ConversionException("The output " + output + " is the input file itself");
+            }
+        } catch (IOException e) {
+            throw new ConversionException("The output " + output + " cannot be checked: " + e.getMessage(), e);
         }
     }
 

@@ -197,6 +197,22 @@ public class XMLConvert5Test {
             failure(input, nowhere.resolve("page.html")));
         Path file = page("plain.txt", "not a directory");
         assertEquals("The output directory " + file + " is not a directory", failure(input, file.resolve("page.html")));
+        Path source = page("source.xml", new String(Files.readAllBytes(input), StandardCharsets.UTF_8));
+        try {
+            new XMLConvert5().process(source.toString(), root.resolve(".").resolve("source.xml").toString());
+            fail("converted a page over itself");
+        } catch (ConversionException e) {
+            assertEquals("The output " + root.resolve(".").resolve("source.xml") + " is the input file itself",
+                e.getMessage());
+        }
+        assertArrayEquals(Files.readAllBytes(input), Files.readAllBytes(source));
+        try {
+            new XMLConvert5().process("bad\u0000name.xml", "out.html");
+            fail("accepted a NUL in a path");
+        } catch (ConversionException e) {
+            assertEquals("The path bad\u0000name.xml cannot be a file name here (Nul character not allowed)",
+                e.getMessage());
+        }
         Path directory = Files.createDirectory(root.resolve("taken"));
         assertEquals("The output " + directory + " is a directory, not a file", failure(input, directory));
     }
