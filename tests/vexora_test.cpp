@@ -104,9 +104,10 @@ TEST(VexoraScript, RunsAFileLineByLine)
 namespace {
 
 // The real converter behind the whole road.
-VexoraOutcome runConverter(const std::string &statements)
+VexoraOutcome runConverter(const std::string &statements, const std::string &stylesheets = DOCBOOK_XSL)
 {
-    return runVexora({"-e", statements}, {{"VEXORA_JAVA_OPTIONS", "-Xcheck:jni"}, {"LC_ALL", "C"}});
+    return runVexora({"-e", statements},
+                     {{"VEXORA_JAVA_OPTIONS", "-Xcheck:jni"}, {"LC_ALL", "C"}, {"VEXORA_DOCBOOK_XSL", stylesheets}});
 }
 
 std::string backslashed(std::string path)
@@ -129,6 +130,16 @@ TEST(VexoraConverter, ConvertsAnExampleSilently)
     std::ifstream html(output);
     const std::string text((std::istreambuf_iterator<char>(html)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("<title>besselj</title>"), std::string::npos);
+}
+
+TEST(VexoraConverter, MissingStylesheetsAreOneClearError)
+{
+    const std::string page = std::string(EXAMPLES_DIR) + "/besselj.xml";
+    const VexoraOutcome outcome = runConverter("XMLConvert5(\"" + page + "\", \"out.html\")", "/nonexistent");
+    EXPECT_EQ(outcome.err, "quillmorph: Error while converting the documentation file " + backslashed(page) +
+                               ": The DocBook XSL stylesheets were not found: /nonexistent/html/docbook.xsl does "
+                               "not exist (install docbook-xsl-ns or set the Java property quillmorph.docbook.xsl).\n");
+    EXPECT_EQ(outcome.status, 1);
 }
 
 TEST(VexoraConverter, BadInputIsOneErrorNamingIt)

@@ -28,7 +28,7 @@ struct Settings {
     std::string module = VEXORA_DEFAULT_MODULE;
     std::string classPath = VEXORA_DEFAULT_CLASSPATH;
     std::string localeDirectory = VEXORA_DEFAULT_LOCALEDIR;
-    std::string stylesheets;
+    std::string stylesheets = VEXORA_DEFAULT_DOCBOOK_XSL;
     std::vector<std::string> javaOptions;
     std::vector<std::string> inlineStatements;
     std::string script;
@@ -93,9 +93,7 @@ bool parseArguments(int argc, char **argv, Settings &settings)
 
 JavaVM *startJavaVM(const Settings &settings)
 {
-    std::vector<std::string> options;
-    if (!settings.stylesheets.empty())
-        options.push_back("-Dquillmorph.docbook.xsl=" + settings.stylesheets);
+    std::vector<std::string> options = {"-Dquillmorph.docbook.xsl=" + settings.stylesheets};
     options.insert(options.end(), settings.javaOptions.begin(), settings.javaOptions.end());
     JNIEnv *env = nullptr;
     return startEmbeddedJvm(settings.classPath, options, &env);
