@@ -114,6 +114,7 @@ int checklhs_(char *functionName, int *lowest, int *highest, int functionNameLen
 
 int gettype_(int *position)
 {
+    ++counters.gettypeCalls;
     if (*position < 1 || *position > vstk_.top)
         return 0;
     return vstk_.type[*position];
@@ -121,6 +122,7 @@ int gettype_(int *position)
 
 int getrhsvar_(int *number, char *conversion, int *rows, int *columns, int *address, int conversionLength)
 {
+    ++counters.getrhsvarCalls;
     const int position = vstk_.top - com_.inputCount + *number;
     if (*number < 1 || *number > com_.inputCount || position < 1) {
         raise(gettext("%s: Input argument #%d does not exist.\n"), functionInProgress(), *number);

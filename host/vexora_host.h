@@ -36,6 +36,8 @@ VEXORA_API void vexoraFailAllocations(int failing);
 
 typedef struct {
     int allocations;    /* blocks MyHeapAlloc has handed out */
+    int gettypeCalls;
+    int getrhsvarCalls;
     int putlhsvarCalls;
 } VexoraHostCounters;
 

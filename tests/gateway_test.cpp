@@ -101,6 +101,8 @@ struct RefusalCase {
     std::vector<Argument> inputs;
     int outputCount;
     std::string message;
+    int typeTests; // gettype_ calls: the tests run strictly in order
+    int fetches;   // getrhsvar_ calls
 };
 
 void PrintTo(const RefusalCase &testCase, std::ostream *out)
@@ -113,11 +115,14 @@ class GatewayRefusalTest : public GatewayTest, public ::testing::WithParamInterf
 // Each refusal raises exactly one error, calls no bridge and hands nothing back.
 TEST_P(GatewayRefusalTest, RaisesOneErrorAndCallsNoBridge)
 {
-    const int putlhsvarCalls = vexoraCounters().putlhsvarCalls;
+    const VexoraHostCounters before = vexoraCounters();
     EXPECT_EQ(run(GetParam().inputs, GetParam().outputCount), std::vector<std::string>{GetParam().message});
     EXPECT_TRUE(bridgeCalls.empty());
     EXPECT_EQ(intervex_.outputVariable[0], -1);
-    EXPECT_EQ(vexoraCounters().putlhsvarCalls, putlhsvarCalls);
+    const VexoraHostCounters after = vexoraCounters();
+    EXPECT_EQ(after.putlhsvarCalls, before.putlhsvarCalls);
+    EXPECT_EQ(after.gettypeCalls - before.gettypeCalls, GetParam().typeTests);
+    EXPECT_EQ(after.getrhsvarCalls - before.getrhsvarCalls, GetParam().fetches);
 }
 
 const std::string inputCount = "XMLConvert5: Wrong number of input arguments: 2 expected.\n";
@@ -134,16 +139,16 @@ std::string wrongTypeOf(char number)
 INSTANTIATE_TEST_SUITE_P(
     FailureTable, GatewayRefusalTest,
     ::testing::Values(
-        RefusalCase{"NoInput", {}, 1, inputCount},
-        RefusalCase{"OneInput", {input}, 1, inputCount},
-        RefusalCase{"ThreeInputs", {input, output, output}, 1, inputCount},
-        RefusalCase{"InputCountBeforeOutputCount", {number}, 2, inputCount},
-        RefusalCase{"TwoOutputs", {input, output}, 2, outputCount},
-        RefusalCase{"NumberFirst", {number, output}, 1, wrongTypeOf('1')},
-        RefusalCase{"NumberFirstSecondNeverExamined", {number, number}, 1, wrongTypeOf('1')},
-        RefusalCase{"NumberSecond", {input, number}, 1, wrongTypeOf('2')},
+        RefusalCase{"NoInput", {}, 1, inputCount, 0, 0},
+        RefusalCase{"OneInput", {input}, 1, inputCount, 0, 0},
+        RefusalCase{"ThreeInputs", {input, output, output}, 1, inputCount, 0, 0},
+        RefusalCase{"InputCountBeforeOutputCount", {number}, 2, inputCount, 0, 0},
+        RefusalCase{"TwoOutputs", {input, output}, 2, outputCount, 0, 0},
+        RefusalCase{"NumberFirst", {number, output}, 1, wrongTypeOf('1'), 1, 0},
+        RefusalCase{"NumberFirstSecondNeverExamined", {number, number}, 1, wrongTypeOf('1'), 1, 0},
+        RefusalCase{"NumberSecond", {input, number}, 1, wrongTypeOf('2'), 2, 1},
         RefusalCase{"HostRefusesTheFetch", {stringRow, output}, 1,
-                    "XMLConvert5: Wrong size for input argument #1: A single string expected.\n"}),
+                    "XMLConvert5: Wrong size for input argument #1: A single string expected.\n", 1, 1}),
     [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 
 TEST_F(GatewayTest, ApiContextIsCreatedOnceThenReused)
