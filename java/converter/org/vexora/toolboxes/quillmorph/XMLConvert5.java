@@ -65,10 +65,6 @@ public class XMLConvert5 {
         Path directory = outputDirectory(output);
         checkDistinct(input, output);
 
-        Transformer transformer = transformer();
-        MessageCollector messages = new MessageCollector();
-        ((Controller) transformer).setMessageEmitter(messages);
-        transformer.setErrorListener(new SilentErrorListener());
         InputStream in = openInput(input);
         Path temporary;
         try {
@@ -78,8 +74,13 @@ public class XMLConvert5 {
             throw e;
         }
         boolean complete = false;
+        MessageCollector messages = new MessageCollector();
         try {
+            Transformer transformer;
             try (InputStream page = in; OutputStream out = Files.newOutputStream(temporary)) {
+                transformer = transformer();
+                ((Controller) transformer).setMessageEmitter(messages);
+                transformer.setErrorListener(new SilentErrorListener());
                 InputSource source = new InputSource(page);
                 source.setSystemId(input.toUri().toString());
                 transformer.transform(new SAXSource(pageReader(), source), new StreamResult(out));
