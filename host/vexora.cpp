@@ -42,23 +42,8 @@ std::string formatted(const char *format, va_list arguments)
     return text;
 }
 
-void record(const char *format, va_list arguments) noexcept
-{
-    try {
-        raisedErrors.push_back(formatted(format, arguments));
-    } catch (...) {
-        // Out of memory: the error still reaches the user, unformatted.
-        std::fputs(format, stderr);
-    }
-}
-
-void raise(const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    record(format, arguments);
-    va_end(arguments);
-}
+// The host's own refusals are raised through Vexerror, like a module's errors.
+const int hostErrorCode = 999;
 
 int checkCount(const char *functionName, int length, int count, int lowest, int highest, bool inputs)
 {
@@ -67,13 +52,15 @@ int checkCount(const char *functionName, int length, int count, int lowest, int 
     char name[256];
     std::snprintf(name, sizeof name, "%.*s", length, functionName);
     if (lowest == highest)
-        raise(inputs ? gettext("%s: Wrong number of input arguments: %d expected.\n")
-                     : gettext("%s: Wrong number of output arguments: %d expected.\n"),
-              name, lowest);
+        Vexerror(hostErrorCode,
+                 inputs ? gettext("%s: Wrong number of input arguments: %d expected.\n")
+                        : gettext("%s: Wrong number of output arguments: %d expected.\n"),
+                 name, lowest);
     else
-        raise(inputs ? gettext("%s: Wrong number of input arguments: %d to %d expected.\n")
-                     : gettext("%s: Wrong number of output arguments: %d to %d expected.\n"),
-              name, lowest, highest);
+        Vexerror(hostErrorCode,
+                 inputs ? gettext("%s: Wrong number of input arguments: %d to %d expected.\n")
+                        : gettext("%s: Wrong number of output arguments: %d to %d expected.\n"),
+                 name, lowest, highest);
     return 0;
 }
 
@@ -125,23 +112,25 @@ int getrhsvar_(int *number, char *conversion, int *rows, int *columns, int *addr
     ++counters.getrhsvarCalls;
     const int position = vstk_.top - com_.inputCount + *number;
     if (*number < 1 || *number > com_.inputCount || position < 1) {
-        raise(gettext("%s: Input argument #%d does not exist.\n"), functionInProgress(), *number);
+        Vexerror(hostErrorCode, gettext("%s: Input argument #%d does not exist.\n"), functionInProgress(),
+                 *number);
         return 0;
     }
     if (conversionLength != 1 || conversion[0] != 'c') {
         char code[16];
         std::snprintf(code, sizeof code, "%.*s", conversionLength, conversion);
-        raise(gettext("%s: Conversion \"%s\" is not supported.\n"), functionInProgress(), code);
+        Vexerror(hostErrorCode, gettext("%s: Conversion \"%s\" is not supported.\n"), functionInProgress(),
+                 code);
         return 0;
     }
     if (vstk_.type[position] != VEXORA_TYPE_STRING) {
-        raise(gettext("%s: Wrong type for input argument #%d: String expected.\n"), functionInProgress(),
-              *number);
+        Vexerror(hostErrorCode, gettext("%s: Wrong type for input argument #%d: String expected.\n"),
+                 functionInProgress(), *number);
         return 0;
     }
     if (vstk_.rows[position] * vstk_.columns[position] != 1) {
-        raise(gettext("%s: Wrong size for input argument #%d: A single string expected.\n"),
-              functionInProgress(), *number);
+        Vexerror(hostErrorCode, gettext("%s: Wrong size for input argument #%d: A single string expected.\n"),
+                 functionInProgress(), *number);
         return 0;
     }
     *rows = 1;
@@ -172,7 +161,12 @@ int Vexerror(int, const char *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    record(format, arguments);
+    try {
+        raisedErrors.push_back(formatted(format, arguments));
+    } catch (...) {
+        // Out of memory: the error still reaches the user, unformatted.
+        std::fputs(format, stderr);
+    }
     va_end(arguments);
     return 0;
 }

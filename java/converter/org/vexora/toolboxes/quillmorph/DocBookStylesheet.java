@@ -47,10 +47,6 @@ final class DocBookStylesheet {
         return compiled;
     }
 
-    static TransformerFactory factory() {
-        return TransformerFactory.newInstance(SAXON_FACTORY, DocBookStylesheet.class.getClassLoader());
-    }
-
     private static Templates compile() throws ConversionException {
         Path location = Paths.get(System.getProperty(LOCATION_PROPERTY, DEFAULT_LOCATION));
         Path main = location.resolve("html").resolve("docbook.xsl");
@@ -59,7 +55,8 @@ final class DocBookStylesheet {
                 + " does not exist (install docbook-xsl-ns or set the Java property "
                 + LOCATION_PROPERTY + ")");
         }
-        TransformerFactory factory = factory();
+        TransformerFactory factory =
+            TransformerFactory.newInstance(SAXON_FACTORY, DocBookStylesheet.class.getClassLoader());
         factory.setURIResolver(new DocBookResolver(location));
         factory.setErrorListener(new SilentErrorListener());
         java.net.URL layer = DocBookStylesheet.class.getResource(LAYER);
