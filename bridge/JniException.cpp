@@ -125,11 +125,18 @@ std::string JniException::captureStackTrace(JNIEnv *env)
             return text;
         LocalReference<jstring> frameText(
             env, static_cast<jstring>(env->CallObjectMethod(frame.get(), toString)));
-        if (javaCallThrew(env) || !frameText)
+        if (javaCallThrew(env) || !frameText) {
+            // The remaining frames are dropped; class, array, then frame go.
+            frameClass.reset();
+            frames.reset();
+            frame.reset();
             return text;
+        }
         text += " at ";
         text += javaStringToText(env, frameText.get());
         text += "\n";
+        frame.reset();
+        frameText.reset();
     }
     return text;
 }

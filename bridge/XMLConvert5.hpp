@@ -9,7 +9,7 @@ namespace org_vexora_toolboxes_quillmorph {
 
 // Native counterpart of one Java converter object. Every JNI failure leaves
 // as a JovikException::JniException kind; nothing is caught here.
-class XMLConvert5 final {
+class XMLConvert5 {
 public:
     // Creates a new Java converter object.
     explicit XMLConvert5(JavaVM *jvm);

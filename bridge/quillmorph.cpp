@@ -1,20 +1,27 @@
 #include "quillmorph.h"
 
 #include "JniException.hpp"
+#include "LocalFrame.hpp"
+#include "ThreadAttachment.hpp"
+#include "Utf8Text.hpp"
 #include "XMLConvert5.hpp"
 #include "vexora.h"
 
 #include <libintl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace {
 
 const int errorCode = 999;
 const char *const moduleName = "quillmorph";
+// Room for the references one conversion makes at a time.
+const jint localFrameCapacity = 16;
 
 using Path = std::unique_ptr<char[]>;
 
@@ -31,6 +38,29 @@ Path useBackslashes(const char *path)
     return copy;
 }
 
+void reportConversionError(const char *inputPath, const std::string &message)
+{
+    Vexerror(errorCode, gettext("%s: Error while converting the documentation file %s: %s.\n"), moduleName, Utf8Text::printable(inputPath).c_str(),
+             Utf8Text::printable(message).c_str());
+}
+
+// The first of the two paths that is not UTF-8, reported; false if none.
+bool refusedAsNotUtf8(const char *inputPath, const char *outputPath)
+{
+    for (const char *path : {inputPath, outputPath}) {
+        if (Utf8Text::valid(path))
+            continue;
+        const char *format = gettext("the path %s is not valid UTF-8");
+        const std::string shown = Utf8Text::printable(path);
+        std::string message(std::strlen(format) + shown.size(), '\0');
+        message.resize(static_cast<std::size_t>(
+            std::snprintf(&message[0], message.size() + 1, format, shown.c_str())));
+        reportConversionError(inputPath, message);
+        return true;
+    }
+    return false;
+}
+
 int convert(const char *inputPath, const char *outputPath)
 {
     JavaVM *jvm = getVexoraJavaVM();
@@ -38,25 +68,42 @@ int convert(const char *inputPath, const char *outputPath)
         Vexerror(errorCode, gettext("%s: No Java virtual machine is running.\n"), moduleName);
         return 0;
     }
+    if (refusedAsNotUtf8(inputPath, outputPath))
+        return 0;
 
-    // Declared before the proxy so that the proxy goes first when the call ends.
+    // Declared in the order of their making, so that they go in reverse
+    // order once the error, if any, has been raised: the proxy first, the
+    // local frame after it, the thread's attachment last.
+    std::optional<ThreadAttachment> attachment;
+    std::optional<LocalFrame> frame;
     Path input;
     Path output;
     std::unique_ptr<org_vexora_toolboxes_quillmorph::XMLConvert5> proxy;
     const char *reportedInput = inputPath;
     try {
+        attachment.emplace(jvm);
+        frame.emplace(attachment->env(), localFrameCapacity);
         proxy.reset(new org_vexora_toolboxes_quillmorph::XMLConvert5(jvm));
         input = useBackslashes(inputPath);
         reportedInput = input.get();
         output = useBackslashes(outputPath);
-        proxy->process(input.get(), output.get());
+        proxy->process(Utf8Text::modified(input.get()).c_str(), Utf8Text::modified(output.get()).c_str());
     } catch (const JovikException::JniException &failure) {
-        const std::string message = failure.localizedMessage();
-        Vexerror(errorCode, gettext("%s: Error while converting the documentation file %s: %s.\n"),
-                 moduleName, reportedInput, message.c_str());
+        reportConversionError(reportedInput, failure.localizedMessage());
         return 0;
     }
     return 1;
+}
+
+// For failures that are not bridge exceptions; format is translated. Showing the path needs
+// memory, which may be what ran out; the message then goes without it.
+void reportUnexpected(const char *format, const char *inputPath) noexcept
+{
+    try {
+        Vexerror(errorCode, format, moduleName, Utf8Text::printable(inputPath).c_str());
+    } catch (...) {
+        Vexerror(errorCode, format, moduleName, "?");
+    }
 }
 
 }
@@ -67,11 +114,10 @@ extern "C" int quillmorph(char *inputPath, char *outputPath)
     try {
         return convert(inputPath, outputPath);
     } catch (const std::bad_alloc &) {
-        Vexerror(errorCode, gettext("%s: Not enough memory to convert the documentation file %s.\n"),
-                 moduleName, inputPath);
+        reportUnexpected(gettext("%s: Not enough memory to convert the documentation file %s.\n"), inputPath);
     } catch (...) {
-        Vexerror(errorCode, gettext("%s: Unexpected failure while converting the documentation file %s.\n"),
-                 moduleName, inputPath);
+        reportUnexpected(gettext("%s: Unexpected failure while converting the documentation file %s.\n"),
+                         inputPath);
     }
     return 0;
 }

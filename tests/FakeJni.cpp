@@ -56,10 +56,52 @@ std::string named(const char *call, FakeJni::Object *object)
 
 jint JNICALL attachCurrentThread(JavaVM *, void **penv, void *)
 {
-    current->record("AttachCurrentThread", true);
+    current->recordInvocation("AttachCurrentThread");
     if (current->attachFails())
         return JNI_ERR;
+    current->attached = true;
     *penv = current->env();
+    return JNI_OK;
+}
+
+jint JNICALL getEnv(JavaVM *, void **penv, jint)
+{
+    current->recordInvocation("GetEnv");
+    *penv = current->attached ? current->env() : nullptr;
+    return current->attached ? JNI_OK : JNI_EDETACHED;
+}
+
+jint JNICALL detachCurrentThread(JavaVM *)
+{
+    current->recordInvocation("DetachCurrentThread");
+    if (!current->attached) {
+        current->violations.push_back("DetachCurrentThread on a thread that is not attached");
+        return JNI_EDETACHED;
+    }
+    current->detach();
+    return JNI_OK;
+}
+
+jint JNICALL fakePushLocalFrame(JNIEnv *, jint)
+{
+    current->record("PushLocalFrame", true);
+    if (current->script.localFrameFails) {
+        current->raise("java.lang.OutOfMemoryError");
+        return JNI_ENOMEM;
+    }
+    current->pushLocalFrame();
+    return JNI_OK;
+}
+
+jobject JNICALL fakePopLocalFrame(JNIEnv *, jobject result)
+{
+    current->record("PopLocalFrame", true);
+    return current->popLocalFrame(result);
+}
+
+jint JNICALL ensureLocalCapacity(JNIEnv *, jint)
+{
+    current->record("EnsureLocalCapacity");
     return JNI_OK;
 }
 
@@ -69,7 +111,7 @@ jclass JNICALL findClass(JNIEnv *, const char *name)
     const bool converter = std::strcmp(name, converterClass) == 0;
     if ((converter && current->script.classMissing) ||
         (!converter && std::strcmp(name, "java/lang/StackTraceElement") != 0)) {
-        current->raise(current->newObject(FakeJni::Kind::Throwable));
+        current->raise("java.lang.NoClassDefFoundError");
         return nullptr;
     }
     return static_cast<jclass>(current->newReference(current->newObject(FakeJni::Kind::Class, name), false));
@@ -79,8 +121,11 @@ jobject JNICALL newGlobalRef(JNIEnv *, jobject reference)
 {
     FakeJni::Object *object = current->objectOf(reference, "NewGlobalRef");
     current->record(named("NewGlobalRef", object));
-    if (++current->globalRefCalls == current->script.failingGlobalRef)
+    if (++current->globalRefCalls == current->script.failingGlobalRef) {
+        if (!current->script.globalRefFailsSilently)
+            current->raise("java.lang.OutOfMemoryError");
         return nullptr;
+    }
     return current->newReference(object, true);
 }
 
@@ -103,7 +148,7 @@ jmethodID JNICALL getMethodID(JNIEnv *, jclass type, const char *name, const cha
     current->objectOf(type, "GetMethodID");
     current->record(std::string("GetMethodID ") + name);
     if (current->script.missingMethods.count(name) != 0) {
-        current->raise(current->newObject(FakeJni::Kind::Throwable));
+        current->raise("java.lang.NoSuchMethodError");
         return nullptr;
     }
     return current->method(name);
@@ -113,8 +158,15 @@ jobject JNICALL newObjectV(JNIEnv *, jclass type, jmethodID, va_list)
 {
     current->objectOf(type, "NewObject");
     current->record("NewObject");
+    if (current->script.objectAllocationFails) {
+        current->raise("java.lang.OutOfMemoryError");
+        return nullptr;
+    }
     if (current->script.constructorThrows) {
-        current->raise(current->newObject(FakeJni::Kind::Throwable));
+        // HotSpot holds the new object in a local reference of the caller's
+        // frame while the constructor runs, and keeps it when it throws.
+        current->newReference(current->newObject(FakeJni::Kind::Converter, converterClass), false);
+        current->throwJavaException();
         return nullptr;
     }
     return current->newReference(current->newObject(FakeJni::Kind::Converter, converterClass), false);
@@ -130,7 +182,7 @@ void JNICALL callVoidMethodV(JNIEnv *, jobject target, jmethodID id, va_list arg
     current->processArguments.emplace_back(current->objectOf(input, "CallVoidMethod")->text,
                                            current->objectOf(output, "CallVoidMethod")->text);
     if (current->script.processThrows)
-        current->raise(current->newObject(FakeJni::Kind::Throwable));
+        current->throwJavaException();
 }
 
 jobject JNICALL callObjectMethodV(JNIEnv *, jobject target, jmethodID id, va_list)
@@ -140,7 +192,7 @@ jobject JNICALL callObjectMethodV(JNIEnv *, jobject target, jmethodID id, va_lis
     current->record("CallObjectMethod " + name);
     const FakeJni::Throwable &throwable = current->script.throwable;
     if (current->captureThrows(name, object->frame)) {
-        current->raise(current->newObject(FakeJni::Kind::Throwable));
+        current->throwJavaException();
         return nullptr;
     }
     std::optional<std::string> text;
@@ -152,8 +204,8 @@ jobject JNICALL callObjectMethodV(JNIEnv *, jobject target, jmethodID id, va_lis
         text = throwable.message;
     } else if (name == "toString") {
         text = throwable.frames.at(static_cast<std::size_t>(object->frame));
-    } else if (name == "getName") {
-        text = throwable.className;
+    } else if (name == "getName" && throwable.className) {
+        text = object->text;
     }
     if (!text)
         return nullptr;
@@ -165,11 +217,14 @@ jclass JNICALL getObjectClass(JNIEnv *, jobject reference)
     FakeJni::Object *object = current->objectOf(reference, "GetObjectClass");
     current->record(named("GetObjectClass", object));
     FakeJni::Kind kind = FakeJni::Kind::Class;
-    if (object->kind == FakeJni::Kind::Throwable)
+    std::string name = object->text;
+    if (object->kind == FakeJni::Kind::Throwable) {
         kind = FakeJni::Kind::ThrowableClass;
-    else if (object->kind == FakeJni::Kind::ThrowableClass || object->kind == FakeJni::Kind::Class)
+    } else if (object->kind == FakeJni::Kind::ThrowableClass || object->kind == FakeJni::Kind::Class) {
         kind = FakeJni::Kind::ClassOfClass;
-    return static_cast<jclass>(current->newReference(current->newObject(kind), false));
+        name = "java.lang.Class";
+    }
+    return static_cast<jclass>(current->newReference(current->newObject(kind, name), false));
 }
 
 jsize JNICALL getArrayLength(JNIEnv *, jarray array)
@@ -192,7 +247,7 @@ jstring JNICALL newStringUTF(JNIEnv *, const char *text)
     if (current->script.stringThrowsBadAlloc)
         throw std::bad_alloc();
     if (++current->stringCalls == current->script.failingString) {
-        current->raise(current->newObject(FakeJni::Kind::Throwable));
+        current->raise("java.lang.OutOfMemoryError");
         return nullptr;
     }
     return static_cast<jstring>(current->newReference(current->newObject(FakeJni::Kind::String, text), false));
@@ -203,7 +258,7 @@ const char *JNICALL getStringUTFChars(JNIEnv *, jstring text, jboolean *)
     FakeJni::Object *object = current->objectOf(text, "GetStringUTFChars");
     current->record("GetStringUTFChars");
     if (current->script.utfCharsFail) {
-        current->raise(current->newObject(FakeJni::Kind::Throwable));
+        current->raise("java.lang.OutOfMemoryError");
         return nullptr;
     }
     return strdup(object->text.c_str());
@@ -259,6 +314,11 @@ FakeJni::FakeJni()
     fillWithUnsetSlots(nativeInterface);
     fillWithUnsetSlots(invokeInterface);
     invokeInterface.AttachCurrentThread = attachCurrentThread;
+    invokeInterface.GetEnv = getEnv;
+    invokeInterface.DetachCurrentThread = detachCurrentThread;
+    nativeInterface.PushLocalFrame = fakePushLocalFrame;
+    nativeInterface.PopLocalFrame = fakePopLocalFrame;
+    nativeInterface.EnsureLocalCapacity = ensureLocalCapacity;
     nativeInterface.FindClass = findClass;
     nativeInterface.NewGlobalRef = newGlobalRef;
     nativeInterface.DeleteGlobalRef = deleteGlobalRef;
@@ -313,12 +373,12 @@ int FakeJni::count(const std::string &call) const
 
 void FakeJni::throwJavaException()
 {
-    raise(newObject(Kind::Throwable));
+    raise(script.throwable.className.value_or(std::string()));
 }
 
 jobject FakeJni::newReference(Object *object, bool global)
 {
-    references.push_back(Reference{object, global, true});
+    references.push_back(Reference{object, global, true, frameDepth});
     return reinterpret_cast<jobject>(&references.back());
 }
 
@@ -344,8 +404,44 @@ FakeJni::Object *FakeJni::newObject(Kind kind, std::string text, int frame)
 void FakeJni::record(const std::string &call, bool allowedWhilePending)
 {
     calls.push_back(call);
+    if (!attached)
+        violations.push_back(call + " on a detached thread");
     if (pending != nullptr && !allowedWhilePending)
         violations.push_back(call + " while an exception is pending");
+}
+
+void FakeJni::recordInvocation(const std::string &call)
+{
+    calls.push_back(call);
+}
+
+void FakeJni::pushLocalFrame()
+{
+    ++frameDepth;
+}
+
+jobject FakeJni::popLocalFrame(jobject result)
+{
+    if (frameDepth == 0) {
+        violations.push_back("PopLocalFrame without a frame");
+        return nullptr;
+    }
+    Object *kept = result != nullptr ? objectOf(result, "PopLocalFrame") : nullptr;
+    for (Reference &reference : references)
+        if (!reference.global && reference.frame == frameDepth)
+            reference.live = false;
+    --frameDepth;
+    return kept != nullptr ? newReference(kept, false) : nullptr;
+}
+
+void FakeJni::detach()
+{
+    // The thread's native frames are gone, and with them its local references.
+    for (Reference &reference : references)
+        if (!reference.global)
+            reference.live = false;
+    frameDepth = 0;
+    attached = false;
 }
 
 bool FakeJni::deleteReference(jobject handle, bool global, const char *call)
@@ -372,6 +468,11 @@ jmethodID FakeJni::method(const std::string &name)
 void FakeJni::raise(Object *throwable)
 {
     pending = throwable;
+}
+
+void FakeJni::raise(const std::string &className)
+{
+    raise(newObject(Kind::Throwable, className));
 }
 
 bool FakeJni::captureThrows(const std::string &call, int frame)

@@ -4,7 +4,10 @@
 // A scripted stand-in for a Java virtual machine, reached through real JNI
 // function tables. Every slot the bridge is not expected to use aborts with
 // its index; the used ones record their calls, track local and global
-// references and fail where a test asks them to.
+// references, local frames and the thread's attachment, and fail where a
+// test asks them to, the way HotSpot fails: a failed lookup or allocation
+// leaves its Java error pending, and a constructor that throws leaves the
+// local reference NewObject made for the new object in the current frame.
 
 #include <jni.h>
 
@@ -32,11 +35,14 @@ public:
 
     // Where the fake fails. Counts are 1-based over the fake's lifetime.
     struct Script {
-        bool classMissing = false;
-        int failingGlobalRef = 0;         // NewGlobalRef call that returns null
-        std::set<std::string> missingMethods; // GetMethodID names that fail
+        bool classMissing = false;            // FindClass: NoClassDefFoundError
+        int failingGlobalRef = 0;             // NewGlobalRef call that runs out of memory
+        bool globalRefFailsSilently = false;  // ... returning null with nothing pending
+        std::set<std::string> missingMethods; // GetMethodID names that fail: NoSuchMethodError
         bool constructorThrows = false;
-        int failingString = 0;            // NewStringUTF call that fails
+        bool objectAllocationFails = false;   // NewObject: OutOfMemoryError
+        int failingString = 0;                // NewStringUTF call that runs out of memory
+        bool localFrameFails = false;         // PushLocalFrame: OutOfMemoryError
         bool processThrows = false;
         int failingAttach = 0;            // AttachCurrentThread call that fails
         bool monitorFails = false;
@@ -60,6 +66,11 @@ public:
     // Calls made while an exception was pending, other than those allowed.
     std::vector<std::string> violations;
 
+    // The calling thread's attachment; a thread starts attached, as the
+    // interpreter's thread is.
+    bool attached = true;
+    int localFrameDepth() const { return frameDepth; }
+
     int liveLocalReferences() const;
     int liveGlobalReferences() const;
     int count(const std::string &call) const;
@@ -80,6 +91,7 @@ public:
         Object *object;
         bool global;
         bool live;
+        int frame; // local frame depth at creation
     };
     struct Method {
         std::string name;
@@ -89,13 +101,20 @@ public:
     Object *objectOf(jobject reference, const char *call);
     Object *newObject(Kind kind, std::string text = std::string(), int frame = 0);
     void record(const std::string &call, bool allowedWhilePending = false);
+    void recordInvocation(const std::string &call);
+    void pushLocalFrame();
+    jobject popLocalFrame(jobject result);
+    void detach();
     bool deleteReference(jobject reference, bool global, const char *call);
     jmethodID method(const std::string &name);
     void raise(Object *throwable);
+    // Makes a throwable of that class pending, as the virtual machine does.
+    void raise(const std::string &className);
     bool captureThrows(const std::string &call, int frame = 0);
     bool attachFails();
 
     Object *pending = nullptr;
+    int frameDepth = 0;
     int globalRefCalls = 0;
     int stringCalls = 0;
     int attachCalls = 0;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -42,6 +43,16 @@ protected:
         EXPECT_EQ(fake.liveGlobalReferences(), 0);
         EXPECT_FALSE(fake.exceptionPending());
         EXPECT_EQ(fake.violations, std::vector<std::string>());
+    }
+
+    // The calls in order, without the exception checks the captures make
+    // between them.
+    std::vector<std::string> callsWithoutChecks() const
+    {
+        std::vector<std::string> made;
+        std::copy_if(fake.calls.begin(), fake.calls.end(), std::back_inserter(made),
+                     [](const std::string &call) { return call != "ExceptionCheck"; });
+        return made;
     }
 
     int indexOf(const std::string &call) const
@@ -138,6 +149,59 @@ INSTANTIATE_TEST_SUITE_P(
                     twoFrames, ""}),
     [](const ::testing::TestParamInfo<CaptureCase> &info) { return std::string(info.param.name); });
 
+// A failed lookup leaves NoSuchMethodError pending, as HotSpot does: the
+// capture must clear it before it calls anything else.
+class MissingCaptureMethodTest : public FakeJniTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(MissingCaptureMethodTest, GivesUpThatTextOnly)
+{
+    fake.script.missingMethods.insert(GetParam());
+    fake.throwJavaException();
+    const JniException failure(fake.env());
+    const std::string missing = GetParam();
+    EXPECT_EQ(failure.localizedMessage(), missing == "getLocalizedMessage" ? "" : "converter failed");
+    EXPECT_EQ(failure.stackTrace(), missing == "getStackTrace" || missing == "toString" ? "" : twoFrames);
+    EXPECT_EQ(failure.exceptionName(), missing == "getName" ? "" : stateName);
+    expectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, MissingCaptureMethodTest,
+                         ::testing::Values("getLocalizedMessage", "getStackTrace", "toString", "getName"));
+
+TEST_F(ExceptionTest, CaptureCallOrder)
+{
+    fake.script.throwable.frames = {"F0", "F1"};
+    fake.throwJavaException();
+    const JniException failure(fake.env());
+    std::vector<std::string> expected = {"ExceptionOccurred", "ExceptionClear",
+        "GetObjectClass throwable", "GetMethodID getLocalizedMessage", "DeleteLocalRef throwableClass",
+        "CallObjectMethod getLocalizedMessage", "GetStringUTFChars", "ReleaseStringUTFChars", "DeleteLocalRef string",
+        "GetObjectClass throwable", "GetMethodID getStackTrace", "DeleteLocalRef throwableClass",
+        "CallObjectMethod getStackTrace", "GetArrayLength", "FindClass java/lang/StackTraceElement",
+        "GetMethodID toString"};
+    for (int frame = 0; frame < 2; ++frame)
+        expected.insert(expected.end(), {"GetObjectArrayElement", "CallObjectMethod toString", "GetStringUTFChars",
+                                         "ReleaseStringUTFChars", "DeleteLocalRef frame", "DeleteLocalRef string"});
+    expected.insert(expected.end(), {"DeleteLocalRef class", "DeleteLocalRef frames",
+        "GetObjectClass throwable", "GetObjectClass throwableClass", "GetMethodID getName", "CallObjectMethod getName",
+        "DeleteLocalRef throwableClass", "DeleteLocalRef classOfClass", "GetStringUTFChars", "ReleaseStringUTFChars",
+        "DeleteLocalRef string", "DeleteLocalRef throwable", "ExceptionClear"});
+    EXPECT_EQ(callsWithoutChecks(), expected);
+}
+
+TEST_F(ExceptionTest, NullFrameTextReleasesClassArrayThenFrame)
+{
+    fake.script.throwable.frames = {"F0", std::nullopt};
+    fake.throwJavaException();
+    const JniException failure(fake.env());
+    const std::vector<std::string> calls = callsWithoutChecks();
+    const auto lastToString = std::find(calls.rbegin(), calls.rend(), "CallObjectMethod toString").base();
+    ASSERT_GE(calls.end() - lastToString, 3);
+    EXPECT_EQ(std::vector<std::string>(lastToString, lastToString + 3),
+              (std::vector<std::string>{"DeleteLocalRef class", "DeleteLocalRef frames", "DeleteLocalRef frame"}));
+    expectClean();
+}
+
 TEST_F(ExceptionTest, StringWithoutCharactersGivesEmptyTexts)
 {
     fake.script.utfCharsFail = true;
@@ -213,6 +277,9 @@ struct FailureCase {
     bool duringConstruction;
     const std::type_info *kind;
     std::string text;
+    // Local references the virtual machine made that the proxy never saw;
+    // only a local frame around the call can free them.
+    int heldByTheMachine = 0;
 };
 
 void PrintTo(const FailureCase &testCase, std::ostream *out)
@@ -235,12 +302,13 @@ TEST_P(ProxyFailureTest, ThrowsItsKindAndReleasesEverything)
         EXPECT_EQ(typeid(caught), *failure.kind);
         EXPECT_EQ(std::string(caught.what()), failure.text);
     }
-    expectClean();
+    EXPECT_EQ(fake.liveLocalReferences(), failure.heldByTheMachine);
+    EXPECT_EQ(fake.liveGlobalReferences(), 0);
+    EXPECT_FALSE(fake.exceptionPending());
+    EXPECT_EQ(fake.violations, std::vector<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FailurePoints, ProxyFailureTest,
-    ::testing::Values(
+const FailureCase failureCases[] = {
         FailureCase{"AttachFails", [](FakeJni::Script &s) { s.failingAttach = 1; }, true, &typeid(JniException),
                     "the current thread could not be attached to the Java virtual machine\n"},
         FailureCase{"ClassNotFound", [](FakeJni::Script &s) { s.classMissing = true; }, true,
@@ -249,7 +317,15 @@ INSTANTIATE_TEST_SUITE_P(
                     &typeid(JniObjectCreationException), "Could not instantiate the object " + classPath + "."},
         FailureCase{"NoDefaultConstructor", [](FakeJni::Script &s) { s.missingMethods.insert("<init>"); }, true,
                     &typeid(JniObjectCreationException), "Could not instantiate the object " + classPath + "."},
+        FailureCase{"ClassGlobalReferenceWithNothingPending",
+                    [](FakeJni::Script &s) {
+                        s.failingGlobalRef = 1;
+                        s.globalRefFailsSilently = true;
+                    },
+                    true, &typeid(JniObjectCreationException), "Could not instantiate the object " + classPath + "."},
         FailureCase{"ConstructorThrows", [](FakeJni::Script &s) { s.constructorThrows = true; }, true,
+                    &typeid(JniObjectCreationException), "Could not instantiate the object " + classPath + ".", 1},
+        FailureCase{"ObjectAllocation", [](FakeJni::Script &s) { s.objectAllocationFails = true; }, true,
                     &typeid(JniObjectCreationException), "Could not instantiate the object " + classPath + "."},
         FailureCase{"ObjectGlobalReference", [](FakeJni::Script &s) { s.failingGlobalRef = 2; }, true,
                     &typeid(JniObjectCreationException), "Could not instantiate the object " + classPath + "."},
@@ -263,7 +339,10 @@ INSTANTIATE_TEST_SUITE_P(
                     &typeid(JniBadAllocException), "Error no more memory."},
         FailureCase{"ProcessThrows", [](FakeJni::Script &s) { s.processThrows = true; }, false,
                     &typeid(JniCallMethodException),
-                    "Exception when calling Java method : converter failed\n" + twoFrames}),
+                    "Exception when calling Java method : converter failed\n" + twoFrames}};
+
+INSTANTIATE_TEST_SUITE_P(
+    FailurePoints, ProxyFailureTest, ::testing::ValuesIn(failureCases),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
 
 using ProxyTest = FakeJniTest;
@@ -453,6 +532,125 @@ TEST_F(EntryTest, MemoryExhaustionStaysInside)
     EXPECT_EQ(errors(), std::vector<std::string>{
                             "quillmorph: Not enough memory to convert the documentation file dir/page.xml.\n"});
     expectClean();
+}
+
+
+// Whatever fails, the entry raises one error and leaves nothing behind: not
+// even the reference the machine made for an object whose constructor threw.
+class EntryFailureTest : public EntryTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(EntryFailureTest, OneErrorAndABalancedFrame)
+{
+    GetParam().script(fake.script);
+    EXPECT_EQ(convert("dir/page.xml", "page.html"), 0);
+    EXPECT_EQ(vexoraErrorCount(), 1);
+    EXPECT_EQ(fake.count("PushLocalFrame"), 1);
+    EXPECT_EQ(fake.count("PopLocalFrame"), 1);
+    EXPECT_EQ(fake.localFrameDepth(), 0);
+    EXPECT_EQ(fake.count("DetachCurrentThread"), 0);
+    expectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(FailurePoints, EntryFailureTest, ::testing::ValuesIn(failureCases),
+                         [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+TEST_F(EntryTest, LocalFrameRefusedIsOneErrorBeforeAnyLookup)
+{
+    fake.script.localFrameFails = true;
+    EXPECT_EQ(convert("page.xml", "page.html"), 0);
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "quillmorph: Error while converting the documentation file page.xml: converter failed.\n"});
+    EXPECT_EQ(fake.count("FindClass " + classPath), 0);
+    expectClean();
+}
+
+// A thread the bridge attached leaves detached, after the proxy is gone; the
+// interpreter's own thread stays attached.
+TEST_F(EntryTest, DetachesOnlyAThreadItAttached)
+{
+    for (bool constructorThrows : {false, true}) {
+        fake.calls.clear();
+        fake.attached = false;
+        fake.script.constructorThrows = constructorThrows;
+        EXPECT_EQ(convert("page.xml", "page.html"), constructorThrows ? 0 : 1);
+        ASSERT_GE(fake.calls.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(fake.calls.begin(), fake.calls.begin() + 3),
+                  (std::vector<std::string>{"GetEnv", "AttachCurrentThread", "PushLocalFrame"}));
+        EXPECT_EQ(fake.calls.back(), "DetachCurrentThread");
+        EXPECT_FALSE(fake.attached);
+        expectClean();
+    }
+    fake.calls.clear();
+    fake.attached = true;
+    fake.script.constructorThrows = false;
+    EXPECT_EQ(convert("page.xml", "page.html"), 1);
+    EXPECT_EQ(fake.count("DetachCurrentThread"), 0);
+    EXPECT_EQ(fake.calls.back(), "PopLocalFrame");
+    EXPECT_TRUE(fake.attached);
+    expectClean();
+}
+
+struct PathCase {
+    const char *name;
+    std::string path;
+    std::string javaBytes; // what NewStringUTF receives; empty: refused
+    std::string shown;     // the path as the error shows it
+};
+
+void PrintTo(const PathCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+class EntryPathTest : public EntryTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(EntryPathTest, ValidUtf8ReachesJavaAsModifiedUtf8AndTheRestIsRefused)
+{
+    const PathCase &path = GetParam();
+    for (bool asInput : {true, false}) {
+        fake.calls.clear();
+        fake.processArguments.clear();
+        vexoraBeginCall(1);
+        const int result = asInput ? convert(path.path, "out.html") : convert("in.xml", path.path);
+        if (!path.javaBytes.empty()) {
+            EXPECT_EQ(result, 1);
+            ASSERT_EQ(fake.processArguments.size(), 1u);
+            EXPECT_EQ(asInput ? fake.processArguments[0].first : fake.processArguments[0].second, path.javaBytes);
+            EXPECT_EQ(errors(), std::vector<std::string>());
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(errors(), std::vector<std::string>{"quillmorph: Error while converting the documentation file " +
+                                                         (asInput ? path.shown : std::string("in.xml")) +
+                                                         ": the path " + path.shown + " is not valid UTF-8.\n"});
+            EXPECT_TRUE(fake.calls.empty());
+        }
+    }
+    expectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, EntryPathTest,
+    ::testing::Values(PathCase{"Ascii", "help/a.xml", "help\\a.xml", ""},
+                      PathCase{"Latin", "in-\xc3\xa9.xml", "in-\xc3\xa9.xml", ""},
+                      PathCase{"Cjk", "\xe5\xb8\xae\xe5\x8a\xa9.xml", "\xe5\xb8\xae\xe5\x8a\xa9.xml", ""},
+                      PathCase{"Emoji", "\xf0\x9f\x98\x80.xml", "\xed\xa0\xbd\xed\xb8\x80.xml", ""},
+                      PathCase{"Control", "a\x1b[31m.xml", "a\x1b[31m.xml", ""},
+                      PathCase{"LoneContinuation", "a.xml\x80\x80", "", "a.xml\\x80\\x80"},
+                      PathCase{"Latin1", "in-\xe9.xml", "", "in-\\xe9.xml"},
+                      PathCase{"CutShort", "a\xc3", "", "a\\xc3"},
+                      PathCase{"OverlongSlash", "a\xc0\xaf" "b", "", "a\\xc0\\xafb"},
+                      PathCase{"EncodedSurrogate", "a\xed\xa0\x80", "", "a\\xed\\xa0\\x80"},
+                      PathCase{"AboveUnicode", "a\xf4\x90\x80\x80", "", "a\\xf4\\x90\\x80\\x80"},
+                      PathCase{"InvalidWithControl", "\x07\xff", "", "\\x07\\xff"}),
+    [](const ::testing::TestParamInfo<PathCase> &info) { return std::string(info.param.name); });
+
+TEST_F(EntryTest, MessagesShowControlCharactersEscaped)
+{
+    fake.script.processThrows = true;
+    fake.script.throwable.message = std::string("cannot read \x1b]0;title\x07");
+    EXPECT_EQ(convert("a\x1b[2J.xml", "out.html"), 0);
+    EXPECT_EQ(errors(), std::vector<std::string>{"quillmorph: Error while converting the documentation file "
+                                                 "a\\x1b[2J.xml: cannot read \\x1b]0;title\\x07.\n"});
 }
 
 }

@@ -13,6 +13,7 @@ public class XMLConvert5 {
     public static String lastOutput;
 
     public XMLConvert5() {
+        LiveInstances.register(this);
         constructed++;
     }
 

@@ -3,6 +3,7 @@ package org.vexora.toolboxes.quillmorph;
 /** Test converter whose constructor always fails. */
 public class XMLConvert5 {
     public XMLConvert5() {
+        LiveInstances.register(this);
         throw new IllegalStateException("the converter cannot start");
     }
 

@@ -1,0 +1,118 @@
+#include "Utf8Text.hpp"
+
+#include <cstdio>
+
+namespace {
+
+bool continuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Length of the well-formed sequence at position, or 0 if there is none.
+std::string::size_type sequenceLength(const std::string &bytes, std::string::size_type position)
+{
+    const auto at = [&](std::string::size_type offset) -> unsigned char {
+        return position + offset < bytes.size() ? static_cast<unsigned char>(bytes[position + offset]) : 0;
+    };
+    const unsigned char lead = at(0);
+    if (lead < 0x80)
+        return 1;
+    // The second byte's range excludes overlong forms, surrogates and code
+    // points above U+10FFFF (RFC 3629, section 4).
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    std::string::size_type length;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at(1) < low || at(1) > high)
+        return 0;
+    for (std::string::size_type offset = 2; offset < length; ++offset)
+        if (!continuation(at(offset)))
+            return 0;
+    return length;
+}
+
+void appendThreeBytes(std::string &text, unsigned unit)
+{
+    text += static_cast<char>(0xE0 | (unit >> 12));
+    text += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (unit & 0x3F));
+}
+
+void appendEscaped(std::string &text, unsigned char byte)
+{
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+    text += escaped;
+}
+
+}
+
+bool Utf8Text::valid(const std::string &bytes)
+{
+    for (std::string::size_type position = 0; position < bytes.size();) {
+        const std::string::size_type length = sequenceLength(bytes, position);
+        if (length == 0)
+            return false;
+        position += length;
+    }
+    return true;
+}
+
+std::string Utf8Text::modified(const std::string &bytes)
+{
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 2);
+    for (std::string::size_type position = 0; position < bytes.size();) {
+        const std::string::size_type length = sequenceLength(bytes, position);
+        if (length != 4) {
+            text.append(bytes, position, length == 0 ? 1 : length);
+            position += length == 0 ? 1 : length;
+            continue;
+        }
+        const auto byte = [&](std::string::size_type offset) {
+            return static_cast<unsigned>(static_cast<unsigned char>(bytes[position + offset]));
+        };
+        const unsigned codePoint =
+            ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+        const unsigned offsetPoint = codePoint - 0x10000;
+        appendThreeBytes(text, 0xD800 + (offsetPoint >> 10));
+        appendThreeBytes(text, 0xDC00 + (offsetPoint & 0x3FF));
+        position += 4;
+    }
+    return text;
+}
+
+std::string Utf8Text::printable(const std::string &bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::string::size_type position = 0; position < bytes.size();) {
+        const std::string::size_type length = sequenceLength(bytes, position);
+        const auto lead = static_cast<unsigned char>(bytes[position]);
+        if (length == 0 || (length == 1 && (lead < 0x20 || lead == 0x7F))) {
+            appendEscaped(text, lead);
+            ++position;
+        } else {
+            text.append(bytes, position, length);
+            position += length;
+        }
+    }
+    return text;
+}

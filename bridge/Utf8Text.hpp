@@ -1,0 +1,26 @@
+#ifndef QUILLMORPH_UTF8_TEXT_HPP
+#define QUILLMORPH_UTF8_TEXT_HPP
+
+#include <string>
+
+// The interpreter's strings are UTF-8 (RFC 3629); JNI reads modified UTF-8.
+// Handing one over for the other would let bytes that are not UTF-8 name a
+// different, existing file, so paths are checked and re-encoded here.
+class Utf8Text {
+public:
+    // True when every byte belongs to a well-formed sequence: no overlong
+    // form, no surrogate, nothing above U+10FFFF.
+    static bool valid(const std::string &bytes);
+
+    // The same characters as NewStringUTF reads them: each supplementary
+    // character as its surrogate pair, each half in three bytes. The text
+    // must be valid.
+    static std::string modified(const std::string &bytes);
+
+    // The text as it may be shown to a user: bytes outside a well-formed
+    // sequence, control characters and DEL appear as \xHH, so that no text
+    // can drive the user's terminal.
+    static std::string printable(const std::string &bytes);
+};
+
+#endif
