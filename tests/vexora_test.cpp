@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -148,6 +152,62 @@ TEST(VexoraConverter, BadInputIsOneErrorNamingIt)
     const VexoraOutcome outcome = runConverter("XMLConvert5(\"" + input + "\", \"out.html\")");
     EXPECT_EQ(outcome.err, "quillmorph: Error while converting the documentation file " + backslashed(input) +
                                ": The input file " + input + " does not exist.\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+std::string fileText(const std::string &path)
+{
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// As shell redirection does: the page lands in the link's target, and the link stays.
+TEST(VexoraConverter, WritesThroughASymbolicLink)
+{
+    const std::string target = std::string(TEST_BINARY_DIR) + "/linked-besselj.html";
+    const std::string link = std::string(TEST_BINARY_DIR) + "/link-to-besselj.html";
+    std::remove(link.c_str());
+    std::ofstream(target) << "old page";
+    ASSERT_EQ(symlink("linked-besselj.html", link.c_str()), 0);
+    const VexoraOutcome outcome =
+        runConverter("XMLConvert5(\"" + std::string(EXAMPLES_DIR) + "/besselj.xml\", \"" + link + "\")");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, 0);
+    struct stat status;
+    ASSERT_EQ(lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_NE(fileText(target).find("<title>besselj</title>"), std::string::npos);
+}
+
+TEST(VexoraConverter, RefusesToReplaceADevice)
+{
+    const std::string device = std::string(TEST_BINARY_DIR) + "/null-device.html";
+    std::remove(device.c_str());
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "making a device needs root";
+    const VexoraOutcome outcome =
+        runConverter("XMLConvert5(\"" + std::string(EXAMPLES_DIR) + "/besselj.xml\", \"" + device + "\")");
+    EXPECT_EQ(outcome.err, "quillmorph: Error while converting the documentation file " +
+                               backslashed(std::string(EXAMPLES_DIR) + "/besselj.xml") + ": The output " + device +
+                               " is not a regular file.\n");
+    EXPECT_EQ(outcome.status, 1);
+    struct stat status;
+    ASSERT_EQ(lstat(device.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    std::remove(device.c_str());
+}
+
+// A NUL would end the path early in the module's C text and name another file.
+TEST(VexoraScript, RefusesANulByteInAString)
+{
+    const std::string script = std::string(TEST_BINARY_DIR) + "/nul-in-string.vex";
+    const char statement[] = "XMLConvert5(\"a.xml\0/../x\", \"b\")\n";
+    std::ofstream(script) << std::string(statement, sizeof statement - 1);
+    const VexoraOutcome outcome =
+        runVexora({script}, {{"VEXORA_CLASSPATH", RECORDING_CONVERTER_JAR},
+                             {"VEXORA_JAVA_OPTIONS", "-Dquillmorph.test.echo=1"}, {"LC_ALL", "C"}});
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "vexora: syntax error at column 19: a NUL byte cannot stand in a string.\n");
     EXPECT_EQ(outcome.status, 1);
 }
 

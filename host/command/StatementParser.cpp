@@ -96,6 +96,9 @@ private:
         for (;;) {
             if (atEnd())
                 fail("the closing quote");
+            // A string reaches the module as C text, where a NUL would end it early.
+            if (peek() == '\0')
+                throw SyntaxError("a NUL byte cannot stand in a string", static_cast<int>(position) + 1);
             const char character = line[position++];
             if (character == quote) {
                 if (atEnd() || line[position] != quote)

@@ -11,6 +11,8 @@ import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.List;
+import java.util.regex.Pattern;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.PosixFilePermissions;
 
@@ -36,6 +38,8 @@ public class XMLConvert5 {
     private static final String DOCBOOK_NAMESPACE = "http://docbook.org/ns/docbook";
     /** The layer reports a page of another kind with this message. */
     private static final String WRONG_ROOT = "quillmorph-wrong-root:";
+    /** How Saxon reports an xsl:message with terminate="yes". */
+    private static final Pattern TERMINATED = Pattern.compile("Processing terminated by xsl:message");
 
     /** A transformer keeps the stylesheets' own documents loaded; each thread reuses its own. */
     private static final ThreadLocal<Transformer> TRANSFORMERS = new ThreadLocal<>();
@@ -62,44 +66,31 @@ public class XMLConvert5 {
         Path input = platformPath(inputPath);
         Path output = platformPath(outputPath);
         checkInput(input);
-        Path directory = outputDirectory(output);
-        checkDistinct(input, output);
+        Path target = PageOutput.target(output);
+        checkDistinct(input, target, output);
 
         InputStream in = openInput(input);
-        Path temporary;
-        try {
-            temporary = temporaryFile(directory, output);
-        } catch (ConversionException e) {
-            closeQuietly(in);
-            throw e;
-        }
-        boolean complete = false;
         MessageCollector messages = new MessageCollector();
-        try {
-            Transformer transformer;
-            try (InputStream page = in; OutputStream out = Files.newOutputStream(temporary)) {
-                transformer = transformer();
-                ((Controller) transformer).setMessageEmitter(messages);
-                transformer.setErrorListener(new SilentErrorListener());
-                InputSource source = new InputSource(page);
-                source.setSystemId(input.toUri().toString());
-                transformer.transform(new SAXSource(pageReader(), source), new StreamResult(out));
+        try (InputStream page = in; PageOutput out = PageOutput.open(output, target)) {
+            Transformer transformer = transformer();
+            ((Controller) transformer).setMessageEmitter(messages);
+            transformer.setErrorListener(new SilentErrorListener());
+            InputSource source = new InputSource(page);
+            source.setSystemId(input.toUri().toString());
+            try {
+                transformer.transform(new SAXSource(pageReader(), source), new StreamResult(out.stream()));
+            } catch (TransformerException e) {
+                ConversionException writing = out.writeFailure();
+                throw writing != null ? writing : failure(input, e, messages);
             }
             String error = messages.firstError();
             if (error != null) {
                 throw new ConversionException("The DocBook stylesheets reported: " + withoutFullStop(error));
             }
-            Files.move(temporary, output, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
-            complete = true;
+            out.commit();
             TRANSFORMERS.set(transformer);
-        } catch (TransformerException e) {
-            throw failure(input, e, messages);
         } catch (IOException e) {
-            throw new ConversionException("The page could not be written to " + output + ": " + e.getMessage(), e);
-        } finally {
-            if (!complete) {
-                deleteQuietly(temporary);
-            }
+            throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
         }
     }
 
@@ -117,11 +108,18 @@ public class XMLConvert5 {
     }
 
     private static void checkInput(Path input) throws ConversionException {
+        if (input.toString().isEmpty()) {
+            throw new ConversionException("The input path is empty");
+        }
         if (!Files.exists(input)) {
             throw new ConversionException("The input file " + input + " does not exist");
         }
         if (Files.isDirectory(input)) {
             throw new ConversionException("The input " + input + " is a directory, not a file");
+        }
+        // Reading a FIFO or a device could wait for ever.
+        if (!Files.isRegularFile(input)) {
+            throw new ConversionException("The input " + input + " is not a regular file");
         }
         if (!Files.isReadable(input)) {
             throw new ConversionException("The input file " + input + " cannot be read");
@@ -129,9 +127,9 @@ public class XMLConvert5 {
     }
 
     /** Writing a page over its own source would lose the source. */
-    private static void checkDistinct(Path input, Path output) throws ConversionException {
+    private static void checkDistinct(Path input, Path target, Path output) throws ConversionException {
         try {
-            if (Files.exists(output) && Files.isSameFile(input, output)) {
+            if (Files.exists(target) && Files.isSameFile(input, target)) {
                 throw new ConversionException("The output " + output + " is the input file itself");
             }
         } catch (IOException e) {
@@ -145,20 +143,6 @@ public class XMLConvert5 {
         } catch (IOException e) {
             throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
         }
-    }
-
-    private static Path outputDirectory(Path output) throws ConversionException {
-        Path directory = output.toAbsolutePath().getParent();
-        if (directory == null || !Files.exists(directory)) {
-            throw new ConversionException("The output directory " + directory + " does not exist");
-        }
-        if (!Files.isDirectory(directory)) {
-            throw new ConversionException("The output directory " + directory + " is not a directory");
-        }
-        if (Files.isDirectory(output)) {
-            throw new ConversionException("The output " + output + " is a directory, not a file");
-        }
-        return directory;
     }
 
     /** The thread's own transformer, taken back from it until the page succeeds. */
@@ -197,25 +181,6 @@ public class XMLConvert5 {
         }
     }
 
-    private static Path temporaryFile(Path directory, Path output) throws ConversionException {
-        try {
-            Path temporary = Files.createTempFile(directory, "." + output.getFileName() + ".", ".tmp");
-            try {
-                Files.setPosixFilePermissions(temporary, Files.exists(output)
-                    ? Files.getPosixFilePermissions(output)
-                    : PosixFilePermissions.fromString("rw-r--r--"));
-            } catch (UnsupportedOperationException e) {
-                // Not a POSIX file system: the platform's defaults stand.
-            }
-            return temporary;
-        } catch (AccessDeniedException e) {
-            throw new ConversionException("The output directory " + directory + " cannot be written");
-        } catch (IOException e) {
-            throw new ConversionException("The output directory " + directory + " cannot be written: "
-                + e.getMessage(), e);
-        }
-    }
-
     private static ConversionException failure(Path input, TransformerException e, MessageCollector messages) {
         for (String message : messages.messages()) {
             if (message.startsWith(WRONG_ROOT)) {
@@ -228,6 +193,12 @@ public class XMLConvert5 {
         if (parse != null) {
             return new ConversionException("The file " + input + " is not well-formed XML: line "
                 + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": " + withoutFullStop(parse.getMessage()), e);
+        }
+        // A stylesheet that gives up says why in the message it terminates with.
+        List<String> said = messages.messages();
+        if (TERMINATED.matcher(String.valueOf(e.getMessage())).lookingAt() && !said.isEmpty()) {
+            return new ConversionException("The DocBook stylesheets reported: "
+                + withoutFullStop(said.get(said.size() - 1)), e);
         }
         String error = messages.firstError();
         return new ConversionException("The file " + input + " could not be converted: "
@@ -251,21 +222,5 @@ public class XMLConvert5 {
             cause = next != cause ? next : null;
         }
         return null;
-    }
-
-    private static void closeQuietly(InputStream in) {
-        try {
-            in.close();
-        } catch (IOException e) {
-            // Nothing was read; the failure being reported is the one that matters.
-        }
-    }
-
-    private static void deleteQuietly(Path path) {
-        try {
-            Files.deleteIfExists(path);
-        } catch (IOException e) {
-            // The conversion has failed already; that failure is the one to report.
-        }
     }
 }

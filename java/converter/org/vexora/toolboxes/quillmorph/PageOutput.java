@@ -1,0 +1,234 @@
+package org.vexora.toolboxes.quillmorph;
+
+import java.io.FilterOutputStream;
+import java.io.IOException;
+import java.io.OutputStream;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.Set;
+import java.util.concurrent.ConcurrentHashMap;
+
+/**
+ * Where one page is written. The page goes to a temporary file beside the
+ * file that will hold it, and replaces that file in one rename only when it
+ * is complete, so that a failed or interrupted conversion leaves the old page
+ * as it was. Like shell redirection, a symbolic link is written through: the
+ * page lands in the link's target, and the link stays.
+ */
+final class PageOutput implements AutoCloseable {
+    /** Temporary files of the conversions in flight, removed should the virtual machine shut down. */
+    private static final Set<Path> IN_FLIGHT = ConcurrentHashMap.newKeySet();
+
+    static {
+        Runtime.getRuntime().addShutdownHook(new Thread(() -> {
+            for (Path temporary : IN_FLIGHT) {
+                deleteQuietly(temporary);
+            }
+        }, "quillmorph temporary files"));
+    }
+
+    private final Path output;
+    private final Path target;
+    private final Path temporary;
+    private final WatchedStream stream;
+    private boolean committed;
+
+    private PageOutput(Path output, Path target, Path temporary, WatchedStream stream) {
+        this.output = output;
+        this.target = target;
+        this.temporary = temporary;
+        this.stream = stream;
+    }
+
+    /**
+     * The file that output names, after following symbolic links, checked
+     * so that nothing is made or touched when it cannot be replaced.
+     */
+    static Path target(Path output) throws ConversionException {
+        if (output.toString().isEmpty()) {
+            throw new ConversionException("The output path is empty");
+        }
+        Path target = output;
+        if (Files.isSymbolicLink(output)) {
+            if (!Files.exists(output)) {
+                throw new ConversionException("The output " + output + " is a symbolic link to "
+                    + linkText(output) + ", which does not exist");
+            }
+            try {
+                target = output.toRealPath();
+            } catch (IOException e) {
+                throw new ConversionException("The output " + output + " cannot be followed: " + e.getMessage(), e);
+            }
+        }
+        if (Files.isDirectory(target)) {
+            throw new ConversionException("The output " + output + " is a directory, not a file");
+        }
+        if (Files.exists(target)) {
+            if (!Files.isRegularFile(target)) {
+                throw new ConversionException("The output " + output + " is not a regular file");
+            }
+            // A rename would replace a file whose own permissions refuse writing.
+            if (!Files.isWritable(target)) {
+                throw new ConversionException("The output file " + output + " cannot be written");
+            }
+        }
+        Path directory = target.toAbsolutePath().getParent();
+        if (directory == null || !Files.exists(directory)) {
+            throw new ConversionException("The output directory " + directory + " does not exist");
+        }
+        if (!Files.isDirectory(directory)) {
+            throw new ConversionException("The output directory " + directory + " is not a directory");
+        }
+        return target;
+    }
+
+    /** Makes the temporary file for target, the result of {@link #target}. */
+    static PageOutput open(Path output, Path target) throws ConversionException {
+        Path directory = target.toAbsolutePath().getParent();
+        Path temporary;
+        try {
+            // A short name of fixed length: the output's own name may take all a name can hold.
+            temporary = Files.createTempFile(directory, ".quillmorph-", ".tmp");
+        } catch (AccessDeniedException e) {
+            throw new ConversionException("The output directory " + directory + " cannot be written");
+        } catch (IOException e) {
+            throw new ConversionException("The output directory " + directory + " cannot be written: "
+                + e.getMessage(), e);
+        }
+        IN_FLIGHT.add(temporary);
+        try {
+            try {
+                Files.setPosixFilePermissions(temporary, Files.exists(target)
+                    ? Files.getPosixFilePermissions(target)
+                    : PosixFilePermissions.fromString("rw-r--r--"));
+            } catch (UnsupportedOperationException e) {
+                // Not a POSIX file system: the platform's defaults stand.
+            }
+            return new PageOutput(output, target, temporary, new WatchedStream(Files.newOutputStream(temporary)));
+        } catch (IOException e) {
+            forget(temporary);
+            throw new ConversionException("The page could not be written to " + output + ": " + e.getMessage(), e);
+        }
+    }
+
+    OutputStream stream() {
+        return stream;
+    }
+
+    /** The failure that writing met, which a transformer reports only as its own. */
+    ConversionException writeFailure() {
+        IOException failure = stream.failure;
+        return failure == null ? null
+            : new ConversionException("The page could not be written to " + output + ": " + failure.getMessage(), failure);
+    }
+
+    /** Puts the complete page in place of the target. */
+    void commit() throws ConversionException {
+        try {
+            stream.close();
+            if (stream.failure != null) {
+                throw writeFailure();
+            }
+            Files.move(temporary, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+            committed = true;
+        } catch (IOException e) {
+            throw new ConversionException("The page could not be written to " + output + ": " + e.getMessage(), e);
+        } finally {
+            IN_FLIGHT.remove(temporary);
+        }
+    }
+
+    /** Removes the temporary file unless the page has been put in place. */
+    @Override
+    public void close() {
+        try {
+            stream.close();
+        } catch (IOException e) {
+            // The page is abandoned; the failure being reported is the one that matters.
+        }
+        if (!committed) {
+            forget(temporary);
+        }
+    }
+
+    private static void forget(Path temporary) {
+        deleteQuietly(temporary);
+        IN_FLIGHT.remove(temporary);
+    }
+
+    private static String linkText(Path link) {
+        try {
+            return Files.readSymbolicLink(link).toString();
+        } catch (IOException e) {
+            return "an unreadable target";
+        }
+    }
+
+    private static void deleteQuietly(Path path) {
+        try {
+            Files.deleteIfExists(path);
+        } catch (IOException e) {
+            // The conversion has failed already; that failure is the one to report.
+        }
+    }
+
+    /** Keeps the first write failure, which the transformer would wrap as a failure of the page. */
+    private static final class WatchedStream extends FilterOutputStream {
+        IOException failure;
+        private boolean closed;
+
+        WatchedStream(OutputStream out) {
+            super(out);
+        }
+
+        @Override
+        public void write(int b) throws IOException {
+            try {
+                out.write(b);
+            } catch (IOException e) {
+                throw record(e);
+            }
+        }
+
+        @Override
+        public void write(byte[] bytes, int offset, int length) throws IOException {
+            try {
+                out.write(bytes, offset, length);
+            } catch (IOException e) {
+                throw record(e);
+            }
+        }
+
+        @Override
+        public void flush() throws IOException {
+            try {
+                out.flush();
+            } catch (IOException e) {
+                throw record(e);
+            }
+        }
+
+        @Override
+        public void close() throws IOException {
+            if (closed) {
+                return;
+            }
+            closed = true;
+            try {
+                out.close();
+            } catch (IOException e) {
+                throw record(e);
+            }
+        }
+
+        private IOException record(IOException e) {
+            if (failure == null) {
+                failure = e;
+            }
+            return e;
+        }
+    }
+}
