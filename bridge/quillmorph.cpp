@@ -9,7 +9,6 @@
 
 #include <libintl.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -50,11 +49,11 @@ bool refusedAsNotUtf8(const char *inputPath, const char *outputPath)
     for (const char *path : {inputPath, outputPath}) {
         if (Utf8Text::valid(path))
             continue;
-        const char *format = gettext("the path %s is not valid UTF-8");
-        const std::string shown = Utf8Text::printable(path);
-        std::string message(std::strlen(format) + shown.size(), '\0');
-        message.resize(static_cast<std::size_t>(
-            std::snprintf(&message[0], message.size() + 1, format, shown.c_str())));
+        // The translated text names the path once, where its %s stands.
+        std::string message = gettext("the path %s is not valid UTF-8");
+        const std::string::size_type slot = message.find("%s");
+        if (slot != std::string::npos)
+            message.replace(slot, 2, Utf8Text::printable(path));
         reportConversionError(inputPath, message);
         return true;
     }

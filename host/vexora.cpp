@@ -237,6 +237,14 @@ void vexoraSetJavaVM(JavaVM *jvm)
     javaVM = jvm;
 }
 
+void vexoraBindMessages(const char *localeDirectory)
+{
+    bindtextdomain("quillmorph", localeDirectory);
+    // The interpreter's strings are UTF-8 whatever the system's code page.
+    bind_textdomain_codeset("quillmorph", "UTF-8");
+    textdomain("quillmorph");
+}
+
 void vexoraFailAllocations(int failing)
 {
     failingAllocations = failing != 0;

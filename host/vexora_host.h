@@ -31,6 +31,11 @@ VEXORA_API const char *vexoraError(int index);
 
 VEXORA_API void vexoraSetJavaVM(JavaVM *jvm);
 
+/* Binds the text domain "quillmorph" to the catalogues under
+   localeDirectory (LANG/LC_MESSAGES/quillmorph.mo), as the interpreter does
+   for its modules. */
+VEXORA_API void vexoraBindMessages(const char *localeDirectory);
+
 /* Makes MyHeapAlloc refuse every request while failing is non-zero. */
 VEXORA_API void vexoraFailAllocations(int failing);
 

@@ -32,8 +32,11 @@ else
   expect "exports of $gateway" "$(exports "$gateway")" "quillmorph_ vex_quillmorph"
   expect "$gateway imports from libquillmorph.dll" "$(imports "$gateway" libquillmorph.dll)" "quillmorph"
   for library in "$bridge" "$gateway"; do
-    foreign=$(dlls "$library" | tr ' ' '\n' | grep -viE '^(kernel32|msvcrt|libvexora|libquillmorph)\.dll$' | words || true)
-    expect "DLLs $library needs beyond the system and the module" "$foreign" ""
+    # GNU gettext's libintl exports gettext under its own name.
+    expect "$library imports gettext from libintl-8.dll" \
+      "$(imports "$library" libintl-8.dll | tr ' ' '\n' | grep -cx 'libintl_gettext' || true)" "1"
+    foreign=$(dlls "$library" | tr ' ' '\n' | grep -viE '^(kernel32|msvcrt|libvexora|libquillmorph|libintl-8)\.dll$' | words || true)
+    expect "DLLs $library needs beyond the system, the host, libintl and the module" "$foreign" ""
   done
 fi
 exit $failed

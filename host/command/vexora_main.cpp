@@ -169,8 +169,7 @@ int main(int argc, char **argv)
     Settings settings;
     if (!parseArguments(argc, argv, settings))
         return 2;
-    bindtextdomain("quillmorph", settings.localeDirectory.c_str());
-    textdomain("quillmorph");
+    vexoraBindMessages(settings.localeDirectory.c_str());
 
     JavaVM *jvm = startJavaVM(settings);
     if (jvm == nullptr) {
