@@ -5,20 +5,13 @@ import com.icl.saxon.Controller;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
-import java.io.OutputStream;
-import java.nio.file.AccessDeniedException;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.List;
 import java.util.regex.Pattern;
-import java.nio.file.StandardCopyOption;
-import java.nio.file.attribute.PosixFilePermissions;
 
-import javax.xml.XMLConstants;
-import javax.xml.parsers.ParserConfigurationException;
-import javax.xml.parsers.SAXParserFactory;
 import javax.xml.transform.Transformer;
 import javax.xml.transform.TransformerException;
 import javax.xml.transform.sax.SAXSource;
@@ -27,7 +20,6 @@ import javax.xml.transform.stream.StreamResult;
 import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
 import org.xml.sax.SAXParseException;
-import org.xml.sax.XMLReader;
 
 /**
  * Converts one DocBook 5 help page (a refentry) into a standalone HTML page.
@@ -71,14 +63,19 @@ public class XMLConvert5 {
 
         InputStream in = openInput(input);
         MessageCollector messages = new MessageCollector();
+        PageWarnings warnings = new PageWarnings(input.toString());
+        PageContext.enter(input, target, warnings);
         try (InputStream page = in; PageOutput out = PageOutput.open(output, target)) {
             Transformer transformer = transformer();
-            ((Controller) transformer).setMessageEmitter(messages);
+            Controller controller = (Controller) transformer;
+            controller.setMessageEmitter(messages);
+            // Warnings name the line of the source that they concern.
+            controller.setLineNumbering(true);
             transformer.setErrorListener(new SilentErrorListener());
             InputSource source = new InputSource(page);
             source.setSystemId(input.toUri().toString());
             try {
-                transformer.transform(new SAXSource(pageReader(), source), new StreamResult(out.stream()));
+                transformer.transform(new SAXSource(SecureParsers.reader(), source), new StreamResult(out.stream()));
             } catch (TransformerException e) {
                 ConversionException writing = out.writeFailure();
                 throw writing != null ? writing : failure(input, e, messages);
@@ -89,9 +86,26 @@ public class XMLConvert5 {
             }
             out.commit();
             TRANSFORMERS.set(transformer);
+            report(input, messages, warnings);
         } catch (IOException e) {
             throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
+        } finally {
+            PageContext.leave();
         }
+    }
+
+    /** What the stylesheets said besides errors, and what the layer noticed, as warnings on standard error. */
+    private static void report(Path input, MessageCollector messages, PageWarnings warnings) {
+        UnmatchedElements unmatched = new UnmatchedElements();
+        PageWarnings said = new PageWarnings(input.toString());
+        for (String message : messages.messages()) {
+            if (!unmatched.take(message)) {
+                said.add(0, message);
+            }
+        }
+        unmatched.report(input, warnings);
+        warnings.print(System.err);
+        said.print(System.err);
     }
 
     /** The bridge hands over Windows paths; here a backslash is a separator. */
@@ -156,28 +170,6 @@ public class XMLConvert5 {
             return DocBookStylesheet.templates().newTransformer();
         } catch (javax.xml.transform.TransformerConfigurationException e) {
             throw new ConversionException("The DocBook stylesheets could not be prepared: " + e.getMessage(), e);
-        }
-    }
-
-    /**
-     * A fresh reader for every page that resolves no external entity, DTD or
-     * XInclude: a page must not pull in local files or reach the network.
-     */
-    private static XMLReader pageReader() throws ConversionException {
-        try {
-            SAXParserFactory factory = SAXParserFactory.newInstance();
-            factory.setNamespaceAware(true);
-            factory.setXIncludeAware(false);
-            factory.setValidating(false);
-            factory.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
-            factory.setFeature("http://apache.org/xml/features/nonvalidating/load-external-dtd", false);
-            factory.setFeature("http://xml.org/sax/features/external-general-entities", false);
-            factory.setFeature("http://xml.org/sax/features/external-parameter-entities", false);
-            XMLReader reader = factory.newSAXParser().getXMLReader();
-            reader.setEntityResolver((publicId, systemId) -> new InputSource(new java.io.StringReader("")));
-            return reader;
-        } catch (ParserConfigurationException | SAXException e) {
-            throw new ConversionException("No safe XML parser is available: " + e.getMessage(), e);
         }
     }
 

@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Our layer over the DocBook XSL stylesheets: one standalone HTML page per
-     refentry, UTF-8 with its characters as they are, our own small CSS, and
-     links to pages outside the document pointing at NAME.html beside it. -->
+     refentry, UTF-8 with its characters as they are, and our own small CSS.
+     Each concern has its module: equations, images, links between pages,
+     language and direction. -->
 <xsl:stylesheet version="1.0"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
@@ -9,6 +10,10 @@
     exclude-result-prefixes="d saxon">
 
   <xsl:import href="quillmorph-docbook:html/docbook.xsl"/>
+  <xsl:include href="mathml.xsl"/>
+  <xsl:include href="images.xsl"/>
+  <xsl:include href="links.xsl"/>
+  <xsl:include href="direction.xsl"/>
 
   <xsl:output method="html" encoding="UTF-8" indent="no"
       saxon:character-representation="native"
@@ -41,22 +46,6 @@
     </xsl:choose>
   </xsl:template>
 
-  <xsl:template match="d:link[@linkend]">
-    <xsl:choose>
-      <xsl:when test="key('id', @linkend)">
-        <xsl:apply-imports/>
-      </xsl:when>
-      <xsl:otherwise>
-        <a href="{@linkend}.html">
-          <xsl:choose>
-            <xsl:when test="node()"><xsl:apply-templates/></xsl:when>
-            <xsl:otherwise><xsl:value-of select="@linkend"/></xsl:otherwise>
-          </xsl:choose>
-        </a>
-      </xsl:otherwise>
-    </xsl:choose>
-  </xsl:template>
-
   <xsl:template name="user.head.content">
     <style type="text/css">
 body { font-family: sans-serif; line-height: 1.45; max-width: 52em; margin: 2em auto; padding: 0 1em; color: #222; }
@@ -68,6 +57,8 @@ table { border-collapse: collapse; }
 td, th { border: 1px solid #ccd; padding: .25em .6em; vertical-align: top; }
 dt { font-weight: bold; margin-top: .5em; }
 a { color: #1a4f9c; }
+a.missing-link { color: #a33; text-decoration: underline dotted; }
+<xsl:value-of select="$quillmorph.direction.css"/>
     </style>
   </xsl:template>
 

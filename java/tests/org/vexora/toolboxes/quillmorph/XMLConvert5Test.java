@@ -58,7 +58,8 @@ public class XMLConvert5Test {
             "<pre class=\"synopsis\">XMLConvert5(inputPath, outputPath)</pre>",
             "// Convert one page\nXMLConvert5(\"help/pages/besselj.xml\", \"help/html/besselj.html\");",
             "'help/my pages/format &lt;2&gt;.xml'",
-            "<a href=\"help.html\">help</a>", "<a href=\"format_number.html\">format_number</a>",
+            "<a href=\"hypot.html\">hypot</a>", "<a href=\"hypot.html#hypot_examples\">examples</a>",
+            "<a href=\"format_number.html\">format_number</a>",
             "<a href=\"besselj.html\">besselj</a>");
     }
 
@@ -68,7 +69,7 @@ public class XMLConvert5Test {
         assertContains(html, "<table", "Format codes", "<code class=\"literal\">f</code>",
             "<code class=\"computeroutput\">1.234500e+03</code>", "<em>fixed</em>",
             "if format_number(x, \"g\") &lt;&gt; \"\" then disp(\"ok\"); end",
-            "<a href=\"XMLConvert5.html\">XMLConvert5</a>");
+            "<a href=\"xmlconvert5.html\">XMLConvert5</a>", "<a href=\"hypot.html\">hypot</a>");
         // An xref inside the page still points inside it.
         assertContains(html, "href=\"#format_number_codes\"");
     }
@@ -179,11 +180,13 @@ public class XMLConvert5Test {
         assertEquals("The file " + article + " is not a DocBook help page: its root element is article (in the "
             + "namespace http://docbook.org/ns/docbook), where a refentry in the namespace "
             + "http://docbook.org/ns/docbook is expected", failure(article, output));
-        Path xref = page("xref.xml", "<refentry xmlns=\"http://docbook.org/ns/docbook\"><refnamediv><refname>x</refname>"
-            + "<refpurpose>p</refpurpose></refnamediv><refsection><title>T</title>"
-            + "<para><xref linkend=\"nowhere\"/></para></refsection></refentry>");
-        assertEquals("The DocBook stylesheets reported: ERROR: xref linking to nowhere has no generated link text",
-            failure(xref, output));
+        // A stylesheet that gives up says why, in its own words.
+        Path textdata = page("textdata.xml", "<refentry xmlns=\"http://docbook.org/ns/docbook\"><refnamediv>"
+            + "<refname>x</refname><refpurpose>p</refpurpose></refnamediv><refsection><title>T</title>"
+            + "<para><textdata fileref=\"x.txt\"/></para></refsection></refentry>");
+        assertEquals("The DocBook stylesheets reported: Cannot insert x.txt. Check use.extensions and "
+            + "textinsert.extension parameters", failure(textdata, output));
+
         Path docbook4 = page("docbook4.xml", "<refentry><refnamediv><refname>x</refname></refnamediv></refentry>");
         assertContains(failure(docbook4, output), "its root element is refentry (in no namespace)");
     }

@@ -1,0 +1,46 @@
+package org.vexora.toolboxes.quillmorph;
+
+import java.nio.file.Path;
+
+/**
+ * The conversion running on this thread, for the stylesheet's extension
+ * functions: where the page comes from, where it goes, and its warnings.
+ */
+final class PageContext {
+    private static final ThreadLocal<PageContext> CURRENT = new ThreadLocal<>();
+
+    final Path input;
+    final Path output;
+    final PageWarnings warnings;
+
+    private PageContext(Path input, Path output, PageWarnings warnings) {
+        this.input = input;
+        this.output = output;
+        this.warnings = warnings;
+    }
+
+    /** Makes this page the thread's, until {@link #leave}. */
+    static void enter(Path input, Path output, PageWarnings warnings) {
+        CURRENT.set(new PageContext(input.toAbsolutePath(), output.toAbsolutePath(), warnings));
+    }
+
+    static void leave() {
+        CURRENT.remove();
+    }
+
+    static PageContext current() {
+        PageContext context = CURRENT.get();
+        if (context == null) {
+            throw new IllegalStateException("no conversion is running on this thread");
+        }
+        return context;
+    }
+
+    Path sourceDirectory() {
+        return input.getParent();
+    }
+
+    Path outputDirectory() {
+        return output.getParent();
+    }
+}

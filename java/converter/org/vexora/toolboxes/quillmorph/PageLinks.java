@@ -1,0 +1,41 @@
+package org.vexora.toolboxes.quillmorph;
+
+/**
+ * Links to the other help pages of the input's directory, for the
+ * stylesheet: a page's own ids are its business; an id that another page
+ * holds leads to PAGE.html, or PAGE.html#ID for a part of it.
+ */
+public final class PageLinks {
+    private PageLinks() {
+    }
+
+    /** The link's address, or the empty string when no page holds the id. */
+    public static String href(String id) {
+        PageIndex.Target target = target(id);
+        if (target == null) {
+            return "";
+        }
+        return target.pageItself ? target.page + ".html" : target.page + ".html#" + id;
+    }
+
+    /** The text an xref shows: the page's name, or the title of the part it names. */
+    public static String text(String id) {
+        PageIndex.Target target = target(id);
+        if (target == null) {
+            return id;
+        }
+        String text = target.pageItself || target.title == null ? target.refname : target.title;
+        return text == null || text.isEmpty() ? id : text;
+    }
+
+    /** Reports an id that no page holds; returns the empty string. */
+    public static String missing(String id, double line) {
+        PageContext page = PageContext.current();
+        page.warnings.add((int) line, "no page in " + page.sourceDirectory() + " has the id " + id);
+        return "";
+    }
+
+    private static PageIndex.Target target(String id) {
+        return PageIndex.find(PageContext.current().sourceDirectory(), id);
+    }
+}

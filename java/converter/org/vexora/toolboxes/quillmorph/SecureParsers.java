@@ -1,0 +1,57 @@
+package org.vexora.toolboxes.quillmorph;
+
+import java.io.StringReader;
+
+import javax.xml.XMLConstants;
+import javax.xml.parsers.ParserConfigurationException;
+import javax.xml.parsers.SAXParserFactory;
+
+import org.xml.sax.InputSource;
+import org.xml.sax.SAXException;
+import org.xml.sax.XMLReader;
+
+/**
+ * Readers for help pages that resolve no external entity, DTD or XInclude: a
+ * page must not pull in local files or reach the network. The factory is
+ * configured once; each page gets a reader of its own.
+ */
+final class SecureParsers {
+    private static final SAXParserFactory FACTORY = configuredFactory();
+
+    private SecureParsers() {
+    }
+
+    private static SAXParserFactory configuredFactory() {
+        SAXParserFactory factory = SAXParserFactory.newInstance();
+        factory.setNamespaceAware(true);
+        factory.setXIncludeAware(false);
+        factory.setValidating(false);
+        try {
+            factory.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
+            factory.setFeature("http://apache.org/xml/features/nonvalidating/load-external-dtd", false);
+            factory.setFeature("http://xml.org/sax/features/external-general-entities", false);
+            factory.setFeature("http://xml.org/sax/features/external-parameter-entities", false);
+        } catch (ParserConfigurationException | SAXException e) {
+            // Checked again, with a message, when a reader is asked for.
+            return null;
+        }
+        return factory;
+    }
+
+    static XMLReader reader() throws ConversionException {
+        if (FACTORY == null) {
+            throw new ConversionException("No safe XML parser is available");
+        }
+        try {
+            XMLReader reader;
+            // A factory promises nothing about use from several threads at once.
+            synchronized (FACTORY) {
+                reader = FACTORY.newSAXParser().getXMLReader();
+            }
+            reader.setEntityResolver((publicId, systemId) -> new InputSource(new StringReader("")));
+            return reader;
+        } catch (ParserConfigurationException | SAXException e) {
+            throw new ConversionException("No safe XML parser is available: " + e.getMessage(), e);
+        }
+    }
+}
