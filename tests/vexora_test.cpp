@@ -133,7 +133,7 @@ TEST(VexoraConverter, ConvertsAnExampleSilently)
     EXPECT_EQ(outcome.status, 0);
     std::ifstream html(output);
     const std::string text((std::istreambuf_iterator<char>(html)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("<title>besselj</title>"), std::string::npos);
+    EXPECT_NE(text.find("<h1>besselj</h1>"), std::string::npos);
 }
 
 TEST(VexoraConverter, MissingStylesheetsAreOneClearError)
@@ -176,7 +176,7 @@ TEST(VexoraConverter, WritesThroughASymbolicLink)
     struct stat status;
     ASSERT_EQ(lstat(link.c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
-    EXPECT_NE(fileText(target).find("<title>besselj</title>"), std::string::npos);
+    EXPECT_NE(fileText(target).find("<h1>besselj</h1>"), std::string::npos);
 }
 
 TEST(VexoraConverter, RefusesToReplaceADevice)

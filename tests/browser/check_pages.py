@@ -1,15 +1,19 @@
 #!/usr/bin/python3
-"""Converts help pages through vexora and checks them in a real browser.
+"""Converts help pages through vexora, validates them and checks them in a real browser.
 
-Debian's Chromium runs headless and is driven through the DevTools protocol:
-each equation must be MathML with a layout box, each image must have loaded
-(a missing one only says so in its text alternative), each link to a sibling
-page (all but those marked as missing) must name a file that exists, and code must run left to right in a
-right-to-left page.
+The pages must be valid HTML5 under html-validate. Then Debian's Chromium
+runs headless and is driven through the DevTools protocol: each equation must
+be MathML with a layout box, each image must have loaded (a missing one only
+says so in its text alternative), each link to a sibling page (all but those
+marked as missing) must name a file that exists, code must run left to right
+in a right-to-left page, the h1 must be the command's name, highlighted
+tokens must have their own colour, inline code the text's size, and at a
+375-pixel-wide window nothing may scroll sideways but code blocks.
 
-    check_pages.py VEXORA OUTPUT_DIR PAGE.xml...
+    check_pages.py --vexora VEXORA --output DIR --validator HTML_VALIDATE --config JSON PAGE.xml...
 """
 
+import argparse
 import json
 import os
 import shutil
@@ -78,6 +82,9 @@ class Browser:
                     sys.exit("DevTools: %s" % message["error"])
                 return message
 
+    def width(self, pixels):
+        self.send("Emulation.setDeviceMetricsOverride", width=pixels, height=800, deviceScaleFactor=1, mobile=True)
+
     def open(self, path):
         self.next_id += 1
         self.socket.send(json.dumps({"id": self.next_id, "method": "Page.navigate",
@@ -110,7 +117,25 @@ PAGE_FACTS = """(async () => {
     links: [...document.querySelectorAll('a[href]:not(.missing-link)')].map(link => link.getAttribute('href')),
     directions: [...document.querySelectorAll('pre, code')].map(code => getComputedStyle(code).direction),
     rtl: document.documentElement.dir === 'rtl',
+    h1: [...document.querySelectorAll('h1')].map(h1 => h1.textContent.trim()),
+    title: document.title,
+    tokens: [...document.querySelectorAll('pre [class^="hl-"]')].map(token => ({
+      kind: token.className,
+      own: getComputedStyle(token).color !== getComputedStyle(token.closest('pre')).color})),
+    codeSizes: [...document.querySelectorAll('p code')].map(code =>
+      [getComputedStyle(code).fontSize, getComputedStyle(code.closest('p')).fontSize]),
   };
+})()"""
+
+# What sticks out sideways at the present width, code blocks and the tables
+# that scroll inside their own box left aside.
+OVERFLOW = """(() => {
+  const width = document.documentElement.clientWidth;
+  const inside = element => element.closest('pre, .table-contents, .informaltable, math');
+  const wide = [...document.body.querySelectorAll('*')].filter(element =>
+    !inside(element) && element.getBoundingClientRect().right > width + 1);
+  return {scrolls: document.documentElement.scrollWidth > width,
+          wide: wide.slice(0, 5).map(element => element.tagName + '.' + element.className)};
 })()"""
 
 MATHML = "http://www.w3.org/1998/Math/MathML"
@@ -132,24 +157,53 @@ def check(path, facts):
             problems.append("the link %s names no file" % href)
     if facts["rtl"] and any(direction != "ltr" for direction in facts["directions"]):
         problems.append("code is not left to right: %s" % facts["directions"])
+    if len(facts["h1"]) != 1 or not facts["title"].startswith(facts["h1"][0] + " — "):
+        problems.append("the h1 %s is not the name that opens the title %r" % (facts["h1"], facts["title"]))
+    for token in facts["tokens"]:
+        if not token["own"]:
+            problems.append("a highlighted %s has the listing's colour" % token["kind"])
+    for code, text in facts["codeSizes"]:
+        if code != text:
+            problems.append("inline code is %s in text of %s" % (code, text))
     return problems
 
 
+def validate(validator, config, output_dir, pages):
+    run = subprocess.run([validator, "--config", config] + pages, capture_output=True, text=True)
+    print("html-validate: %s (%d pages)" % ("ok" if run.returncode == 0 else "FAILED", len(pages)))
+    if run.returncode != 0:
+        print(run.stdout + run.stderr)
+    return run.returncode == 0
+
+
 def main():
-    vexora, output_dir, pages = sys.argv[1], sys.argv[2], sys.argv[3:]
-    os.makedirs(output_dir, exist_ok=True)
-    convert(vexora, output_dir, pages)
+    options = argparse.ArgumentParser()
+    options.add_argument("--vexora", required=True)
+    options.add_argument("--output", required=True)
+    options.add_argument("--validator", required=True)
+    options.add_argument("--config", required=True)
+    options.add_argument("pages", nargs="+")
+    arguments = options.parse_args()
+    os.makedirs(arguments.output, exist_ok=True)
+    convert(arguments.vexora, arguments.output, arguments.pages)
+    converted = [os.path.abspath(os.path.join(arguments.output, os.path.basename(page)[:-4] + ".html"))
+                 for page in arguments.pages]
+    failed = not validate(arguments.validator, arguments.config, arguments.output, converted)
     browser = Browser()
-    failed = False
     try:
-        for page in pages:
-            path = os.path.abspath(os.path.join(output_dir, os.path.basename(page)[:-4] + ".html"))
+        for path in converted:
+            browser.width(1024)
             browser.open(path)
             facts = browser.evaluate(PAGE_FACTS)
             problems = check(path, facts)
-            print("%s: %s (%d equations, %d images, %d links)" % (
-                os.path.basename(path), "FAILED" if problems else "ok",
-                len(facts["maths"]), len(facts["images"]), len(facts["links"])))
+            browser.width(375)
+            browser.open(path)
+            overflow = browser.evaluate(OVERFLOW)
+            if overflow["scrolls"]:
+                problems.append("the page scrolls sideways at 375 pixels: %s" % overflow["wide"])
+            print("%s: %s (%d equations, %d images, %d links, %d highlighted tokens)" % (
+                os.path.basename(path), "FAILED" if problems else "ok", len(facts["maths"]),
+                len(facts["images"]), len(facts["links"]), len(facts["tokens"])))
             for problem in problems:
                 print("  " + problem)
             failed = failed or bool(problems)

@@ -27,6 +27,10 @@ final class DocBookStylesheet {
     /** The layer imports the stylesheets through this prefix, resolved to the setting. */
     private static final String DOCBOOK_PREFIX = "quillmorph-docbook:";
 
+    /** The XSLT Highlighter's configuration: the languages we highlight, inside the jar. */
+    static final String HIGHLIGHTER_CONFIGURATION =
+        String.valueOf(DocBookStylesheet.class.getResource("xslthl-config.xml"));
+
     private static volatile Templates templates;
 
     private DocBookStylesheet() {

@@ -15,7 +15,6 @@ import java.util.regex.Pattern;
 import javax.xml.transform.Transformer;
 import javax.xml.transform.TransformerException;
 import javax.xml.transform.sax.SAXSource;
-import javax.xml.transform.stream.StreamResult;
 
 import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
@@ -72,10 +71,12 @@ public class XMLConvert5 {
             // Warnings name the line of the source that they concern.
             controller.setLineNumbering(true);
             transformer.setErrorListener(new SilentErrorListener());
+            transformer.setParameter("highlight.xslthl.config", DocBookStylesheet.HIGHLIGHTER_CONFIGURATION);
             InputSource source = new InputSource(page);
             source.setSystemId(input.toUri().toString());
             try {
-                transformer.transform(new SAXSource(SecureParsers.reader(), source), new StreamResult(out.stream()));
+                transformer.transform(new SAXSource(SecureParsers.reader(), source),
+                    new HtmlSyntax(out.stream(), controller.getOutputProperties()));
             } catch (TransformerException e) {
                 ConversionException writing = out.writeFailure();
                 throw writing != null ? writing : failure(input, e, messages);

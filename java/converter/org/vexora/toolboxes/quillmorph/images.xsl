@@ -2,7 +2,7 @@
 <!-- Images: found beside the source page, copied beside the output, and
      always given a text alternative: the textobject's phrase or the alt,
      else the file's name; a missing image says so in its alternative. -->
-<xsl:stylesheet version="1.0"
+<xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:saxon="http://icl.com/saxon"

@@ -5,7 +5,7 @@
      the page's name or the part's title. An id that no page holds is a
      warning: the link keeps its text, or the id, points at ID.html and
      is marked as missing. -->
-<xsl:stylesheet version="1.0"
+<xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:saxon="http://icl.com/saxon"

@@ -138,7 +138,7 @@ public class FileKindsTest {
         assertEquals(null, converted(PAGE, link));
         assertTrue(Files.isSymbolicLink(link));
         assertEquals(Paths.get("pages/besselj.html"), Files.readSymbolicLink(link));
-        assertTrue(html(target).contains("<title>besselj</title>"));
+        assertTrue(html(target).contains("<h1>besselj</h1>"));
         assertEquals("rw-rw-r--", PosixFilePermissions.toString(
             Files.getPosixFilePermissions(target, LinkOption.NOFOLLOW_LINKS)));
         assertNoTemporaryFile(root());
@@ -151,7 +151,7 @@ public class FileKindsTest {
         Arrays.fill(name, 'n');
         Path output = root().resolve(new String(name) + ".html");
         assertEquals(null, converted(PAGE, output));
-        assertTrue(html(output).contains("<title>besselj</title>"));
+        assertTrue(html(output).contains("<h1>besselj</h1>"));
         assertNoTemporaryFile(root());
     }
 

@@ -142,7 +142,7 @@ public class PageContentTest {
         assertTrue(html.contains("<html lang=\"ar\" dir=\"rtl\">"));
         assertTrue(html.contains("direction: ltr; unicode-bidi: isolate;"));
         assertTrue(html.contains("n = size(x, \"*\")"));
-        assertTrue(convert("equations").html.contains("<html>"));
+        assertTrue("a page without a language gets DocBook's", convert("equations").html.contains("<html lang=\"en\">"));
     }
 
     @Test

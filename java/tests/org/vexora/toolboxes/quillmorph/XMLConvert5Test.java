@@ -50,14 +50,17 @@ public class XMLConvert5Test {
     @Test
     public void functionPageHasNameSynopsisCodeAndLinks() throws Exception {
         String html = convertExample("xmlconvert5");
-        assertTrue(html.trim().startsWith("<!DOCTYPE html"));
+        assertTrue(html.startsWith("<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+            + "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+            + "<title>XMLConvert5 — converts a DocBook 5 help page into an HTML page</title><style>"));
         assertContains(html,
-            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
-            "<title>XMLConvert5</title>", "<style type=\"text/css\">",
-            "XMLConvert5 — converts a DocBook 5 help page into an HTML page",
+            "<h1>XMLConvert5</h1><p class=\"refpurpose\">converts a DocBook 5 help page into an HTML page</p>",
+            "<nav class=\"toc\" aria-label=\"Table of Contents\">",
             "<pre class=\"synopsis\">XMLConvert5(inputPath, outputPath)</pre>",
-            "// Convert one page\nXMLConvert5(\"help/pages/besselj.xml\", \"help/html/besselj.html\");",
-            "'help/my pages/format &lt;2&gt;.xml'",
+            "<span class=\"hl-comment\">// Convert one page</span>\n<span class=\"hl-function\">XMLConvert5</span>("
+                + "<span class=\"hl-string\">\"help/pages/besselj.xml\"</span>, ",
+            "<span class=\"hl-string\">'help/my pages/format &lt;2&gt;.xml'</span>",
+            "<div class=\"note\">", "<div class=\"warning\">",
             "<a href=\"hypot.html\">hypot</a>", "<a href=\"hypot.html#hypot_examples\">examples</a>",
             "<a href=\"format_number.html\">format_number</a>",
             "<a href=\"besselj.html\">besselj</a>");
@@ -68,7 +71,8 @@ public class XMLConvert5Test {
         String html = convertExample("format_number");
         assertContains(html, "<table", "Format codes", "<code class=\"literal\">f</code>",
             "<code class=\"computeroutput\">1.234500e+03</code>", "<em>fixed</em>",
-            "if format_number(x, \"g\") &lt;&gt; \"\" then disp(\"ok\"); end",
+            "<span class=\"hl-string\">\"g\"</span>) &lt;&gt; <span class=\"hl-string\">\"\"</span> "
+                + "<span class=\"hl-keyword\">then</span>",
             "<a href=\"xmlconvert5.html\">XMLConvert5</a>", "<a href=\"hypot.html\">hypot</a>");
         // An xref inside the page still points inside it.
         assertContains(html, "href=\"#format_number_codes\"");
