@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     // As the interpreter starts: its locale, then its modules' text domain.
     std::setlocale(LC_ALL, "");
     const std::string directory = executableDirectory();
-    vexoraBindMessages((directory + "\\..\\locale").c_str());
+    vexoraBindMessages((directory + "\\..\\share\\locale").c_str());
     HMODULE module = LoadLibraryA((directory + "\\quillmorph.dll").c_str());
     if (module == nullptr) {
         std::fprintf(stderr, "LoadLibrary of quillmorph.dll failed: error %lu\n", GetLastError());

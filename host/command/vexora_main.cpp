@@ -11,6 +11,7 @@
 #include <libintl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,23 @@
 
 namespace {
 
+// The directory that holds this executable: the defaults are relative to
+// it, so that an installed tree can be moved as a whole.
+std::string executableDirectory()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return ".";
+    const std::string executable(path, static_cast<std::size_t>(length));
+    return executable.substr(0, executable.rfind('/'));
+}
+
 struct Settings {
-    std::string module = VEXORA_DEFAULT_MODULE;
-    std::string classPath = VEXORA_DEFAULT_CLASSPATH;
-    std::string localeDirectory = VEXORA_DEFAULT_LOCALEDIR;
+    std::string home = executableDirectory();
+    std::string module = home + "/" VEXORA_MODULE_FROM_BIN;
+    std::string classPath = home + "/" VEXORA_CONVERTER_FROM_BIN ":" VEXORA_SYSTEM_CLASSPATH;
+    std::string localeDirectory = home + "/" VEXORA_LOCALEDIR_FROM_BIN;
     std::string stylesheets = VEXORA_DEFAULT_DOCBOOK_XSL;
     std::vector<std::string> javaOptions;
     std::vector<std::string> inlineStatements;

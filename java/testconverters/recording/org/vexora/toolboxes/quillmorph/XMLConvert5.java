@@ -14,13 +14,18 @@ public class XMLConvert5 {
 
     public XMLConvert5() {
         LiveInstances.register(this);
-        constructed++;
+        synchronized (XMLConvert5.class) {
+            constructed++;
+        }
     }
 
     public void process(String inputPath, String outputPath) {
-        processCalls++;
-        lastInput = inputPath;
-        lastOutput = outputPath;
+        // Conversions may run on several threads at once.
+        synchronized (XMLConvert5.class) {
+            processCalls++;
+            lastInput = inputPath;
+            lastOutput = outputPath;
+        }
         if (System.getProperty("quillmorph.test.echo") != null) {
             System.out.println("process(" + inputPath + ", " + outputPath + ")");
             System.out.flush();
