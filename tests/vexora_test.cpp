@@ -141,7 +141,7 @@ TEST(VexoraConverter, MissingStylesheetsAreOneClearError)
     const std::string page = std::string(EXAMPLES_DIR) + "/besselj.xml";
     const VexoraOutcome outcome = runConverter("XMLConvert5(\"" + page + "\", \"out.html\")", "/nonexistent");
     EXPECT_EQ(outcome.err, "quillmorph: Error while converting the documentation file " + backslashed(page) +
-                               ": The DocBook XSL stylesheets were not found: /nonexistent/html/docbook.xsl does "
+                               ": The DocBook XSL stylesheets were not found: /nonexistent/xhtml5/docbook.xsl does "
                                "not exist (install docbook-xsl-ns or set the Java property quillmorph.docbook.xsl).\n");
     EXPECT_EQ(outcome.status, 1);
 }

@@ -42,6 +42,7 @@ struct Settings {
     std::string module = home + "/" VEXORA_MODULE_FROM_BIN;
     std::string classPath = home + "/" VEXORA_CONVERTER_FROM_BIN ":" VEXORA_SYSTEM_CLASSPATH;
     std::string localeDirectory = home + "/" VEXORA_LOCALEDIR_FROM_BIN;
+    std::string snapshot = home + "/" VEXORA_SNAPSHOT_FROM_BIN;
     std::string stylesheets = VEXORA_DEFAULT_DOCBOOK_XSL;
     std::vector<std::string> javaOptions;
     std::vector<std::string> inlineStatements;
@@ -55,10 +56,10 @@ struct Function {
 
 const char *const usage =
     "usage: vexora [-e STATEMENTS]... [--module PATH] [--classpath PATH] [--docbook-xsl DIR]\n"
-    "              [--locale-dir DIR] [-J JAVA_OPTION]... [SCRIPT]\n"
+    "              [--snapshot FILE] [--locale-dir DIR] [-J JAVA_OPTION]... [SCRIPT]\n"
     "Runs STATEMENTS, else the SCRIPT file, else standard input.\n"
-    "Environment: VEXORA_MODULE, VEXORA_CLASSPATH, VEXORA_DOCBOOK_XSL, VEXORA_LOCALEDIR,\n"
-    "VEXORA_JAVA_OPTIONS (blank-separated) give the defaults of the options.\n";
+    "Environment: VEXORA_MODULE, VEXORA_CLASSPATH, VEXORA_DOCBOOK_XSL, VEXORA_SNAPSHOT,\n"
+    "VEXORA_LOCALEDIR, VEXORA_JAVA_OPTIONS (blank-separated) give the defaults of the options.\n";
 
 void fromEnvironment(const char *name, std::string &setting)
 {
@@ -72,6 +73,7 @@ bool parseArguments(int argc, char **argv, Settings &settings)
     fromEnvironment("VEXORA_CLASSPATH", settings.classPath);
     fromEnvironment("VEXORA_LOCALEDIR", settings.localeDirectory);
     fromEnvironment("VEXORA_DOCBOOK_XSL", settings.stylesheets);
+    fromEnvironment("VEXORA_SNAPSHOT", settings.snapshot);
     if (const char *options = std::getenv("VEXORA_JAVA_OPTIONS")) {
         std::istringstream words(options);
         for (std::string word; words >> word;)
@@ -81,6 +83,7 @@ bool parseArguments(int argc, char **argv, Settings &settings)
         {"--module", &settings.module},
         {"--classpath", &settings.classPath},
         {"--docbook-xsl", &settings.stylesheets},
+        {"--snapshot", &settings.snapshot},
         {"--locale-dir", &settings.localeDirectory},
     };
     for (int index = 1; index < argc; ++index) {
@@ -107,7 +110,9 @@ bool parseArguments(int argc, char **argv, Settings &settings)
 
 JavaVM *startJavaVM(const Settings &settings)
 {
-    std::vector<std::string> options = {"-Dquillmorph.docbook.xsl=" + settings.stylesheets};
+    // The converter's settings, as Java properties: an empty snapshot means none.
+    std::vector<std::string> options = {"-Dquillmorph.docbook.xsl=" + settings.stylesheets,
+                                        "-Dquillmorph.snapshot=" + settings.snapshot};
     options.insert(options.end(), settings.javaOptions.begin(), settings.javaOptions.end());
     JNIEnv *env = nullptr;
     return startEmbeddedJvm(settings.classPath, options, &env);

@@ -1,9 +1,12 @@
 package org.vexora.toolboxes.quillmorph;
 
 import java.io.InputStream;
+import java.net.URI;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.List;
 
 import javax.xml.transform.Source;
 import javax.xml.transform.Templates;
@@ -26,6 +29,11 @@ final class DocBookStylesheet {
     private static final String LAYER = "quillmorph.xsl";
     /** The layer imports the stylesheets through this prefix, resolved to the setting. */
     private static final String DOCBOOK_PREFIX = "quillmorph-docbook:";
+    /**
+     * The layer's modules are named with this prefix, not with the jar's
+     * path, which the compiled stylesheet (and its snapshot) would then carry.
+     */
+    private static final String LAYER_PREFIX = "quillmorph-layer:";
 
     /** The XSLT Highlighter's configuration: the languages we highlight, inside the jar. */
     static final String HIGHLIGHTER_CONFIGURATION =
@@ -36,14 +44,21 @@ final class DocBookStylesheet {
     private DocBookStylesheet() {
     }
 
-    /** The compiled stylesheet; a failed compilation is tried again by the next page. */
+    /**
+     * The compiled stylesheet: read from the snapshot when one is configured
+     * and still fits, compiled otherwise. A failed compilation is tried again
+     * by the next page.
+     */
     static Templates templates() throws ConversionException {
         Templates compiled = templates;
         if (compiled == null) {
             synchronized (DocBookStylesheet.class) {
                 compiled = templates;
                 if (compiled == null) {
-                    compiled = compile();
+                    compiled = fromSnapshot();
+                    if (compiled == null) {
+                        compiled = compile(new ArrayList<>());
+                    }
                     templates = compiled;
                 }
             }
@@ -51,9 +66,28 @@ final class DocBookStylesheet {
         return compiled;
     }
 
-    private static Templates compile() throws ConversionException {
-        Path location = Paths.get(System.getProperty(LOCATION_PROPERTY, DEFAULT_LOCATION));
-        Path main = location.resolve("html").resolve("docbook.xsl");
+    private static Templates fromSnapshot() {
+        String snapshot = System.getProperty(StylesheetSnapshot.LOCATION_PROPERTY, "");
+        if (snapshot.isEmpty()) {
+            return null;
+        }
+        try {
+            return StylesheetSnapshot.load(Paths.get(snapshot));
+        } catch (LinkageError e) {
+            // Kryo is not on the class path: the snapshot cannot be read.
+            return null;
+        }
+    }
+
+    /** The configured DocBook XSL directory. */
+    static Path location() {
+        return Paths.get(System.getProperty(LOCATION_PROPERTY, DEFAULT_LOCATION));
+    }
+
+    /** Compiles the stylesheets, adding to modules each stylesheet file that the compilation reads. */
+    static Templates compile(List<Path> modules) throws ConversionException {
+        Path location = location();
+        Path main = location.resolve("xhtml5").resolve("docbook.xsl");
         if (!Files.isRegularFile(main)) {
             throw new ConversionException("The DocBook XSL stylesheets were not found: " + main
                 + " does not exist (install docbook-xsl-ns or set the Java property "
@@ -61,37 +95,69 @@ final class DocBookStylesheet {
         }
         TransformerFactory factory =
             TransformerFactory.newInstance(SAXON_FACTORY, DocBookStylesheet.class.getClassLoader());
-        factory.setURIResolver(new DocBookResolver(location));
+        DocBookResolver resolver = new DocBookResolver(location, modules);
+        factory.setURIResolver(resolver);
         factory.setErrorListener(new SilentErrorListener());
-        java.net.URL layer = DocBookStylesheet.class.getResource(LAYER);
-        if (layer == null) {
+        InputStream in = DocBookStylesheet.class.getResourceAsStream(LAYER);
+        if (in == null) {
             throw new ConversionException("The converter's stylesheet " + LAYER + " is missing from its jar");
         }
-        try (InputStream in = layer.openStream()) {
-            return factory.newTemplates(new StreamSource(in, layer.toString()));
+        try (in) {
+            return factory.newTemplates(new StreamSource(in, LAYER_PREFIX + LAYER));
         } catch (TransformerConfigurationException e) {
             throw new ConversionException("The DocBook XSL stylesheets in " + location
                 + " could not be compiled: " + XMLConvert5.withoutFullStop(e.getMessage()), e);
         } catch (java.io.IOException e) {
             throw new ConversionException("The converter's stylesheet could not be read: " + e.getMessage(), e);
+        } finally {
+            resolver.stopRecording();
         }
     }
 
-    /** Maps the layer's import prefix onto the stylesheets' directory. */
+    /**
+     * Maps the layer's import prefix onto the stylesheets' directory, and
+     * notes, while the stylesheets compile, each file they are made of.
+     */
     private static final class DocBookResolver implements URIResolver {
         private final Path location;
+        private List<Path> modules;
 
-        DocBookResolver(Path location) {
+        DocBookResolver(Path location, List<Path> modules) {
             this.location = location;
+            this.modules = modules;
+        }
+
+        void stopRecording() {
+            modules = null;
         }
 
         @Override
         public Source resolve(String href, String base) throws TransformerException {
+            if (base != null && base.startsWith(LAYER_PREFIX) && !href.contains(":")) {
+                InputStream module = DocBookStylesheet.class.getResourceAsStream(href);
+                if (module == null) {
+                    throw new TransformerException("The converter's stylesheet " + href + " is missing from its jar");
+                }
+                return new StreamSource(module, LAYER_PREFIX + href);
+            }
             if (href.startsWith(DOCBOOK_PREFIX)) {
                 Path target = location.resolve(href.substring(DOCBOOK_PREFIX.length()));
+                record(target);
                 return new StreamSource(target.toUri().toString());
             }
+            if (modules != null && base != null && base.startsWith("file:")) {
+                URI resolved = URI.create(base).resolve(href);
+                if ("file".equals(resolved.getScheme())) {
+                    record(Paths.get(resolved));
+                }
+            }
             return null;
+        }
+
+        private void record(Path module) {
+            if (modules != null && !modules.contains(module)) {
+                modules.add(module);
+            }
         }
     }
 }

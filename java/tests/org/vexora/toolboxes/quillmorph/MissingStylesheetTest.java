@@ -17,7 +17,7 @@ public class MissingStylesheetTest {
             new XMLConvert5().process(input, System.getProperty("java.io.tmpdir") + "/never.html");
             fail("converted without stylesheets");
         } catch (ConversionException e) {
-            assertEquals("The DocBook XSL stylesheets were not found: " + location + "/html/docbook.xsl does not exist "
+            assertEquals("The DocBook XSL stylesheets were not found: " + location + "/xhtml5/docbook.xsl does not exist "
                 + "(install docbook-xsl-ns or set the Java property quillmorph.docbook.xsl)", e.getMessage());
         }
     }
