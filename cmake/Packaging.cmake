@@ -35,6 +35,6 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/${QUILLMORPH_INSTALL_LIBDIR})
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "openjdk-17-jre-headless, libsaxon-java, libxslthl-java, docbook-xsl-ns")
+    "openjdk-17-jre-headless, libsaxon-java, libxslthl-java, libkryo-java, docbook-xsl-ns")
 endif()
 include(CPack)

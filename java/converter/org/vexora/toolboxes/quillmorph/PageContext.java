@@ -1,6 +1,8 @@
 package org.vexora.toolboxes.quillmorph;
 
 import java.nio.file.Path;
+import java.util.HashSet;
+import java.util.Set;
 
 /**
  * The conversion running on this thread, for the stylesheet's extension
@@ -12,6 +14,8 @@ final class PageContext {
     final Path input;
     final Path output;
     final PageWarnings warnings;
+    /** Directories whose page index this page has brought up to date already. */
+    final Set<Path> indexed = new HashSet<>();
 
     private PageContext(Path input, Path output, PageWarnings warnings) {
         this.input = input;

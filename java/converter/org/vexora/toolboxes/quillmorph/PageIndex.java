@@ -63,13 +63,18 @@ final class PageIndex {
         this.directory = directory;
     }
 
-    /** The target of id among the pages of directory, or null when none holds it. */
-    static Target find(Path directory, String id) {
-        return DIRECTORIES.computeIfAbsent(directory, PageIndex::new).lookUp(id);
+    /**
+     * The target of id among the pages of directory, or null when none holds
+     * it. The directory is looked at again once per converted page.
+     */
+    static Target find(Path directory, String id, PageContext page) {
+        return DIRECTORIES.computeIfAbsent(directory, PageIndex::new).lookUp(id, page.indexed.add(directory));
     }
 
-    private synchronized Target lookUp(String id) {
-        refresh();
+    private synchronized Target lookUp(String id, boolean refresh) {
+        if (refresh) {
+            refresh();
+        }
         for (Page page : pages.values()) {
             Target target = page.ids.get(id);
             if (target != null) {

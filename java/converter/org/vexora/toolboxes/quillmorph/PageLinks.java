@@ -36,6 +36,7 @@ public final class PageLinks {
     }
 
     private static PageIndex.Target target(String id) {
-        return PageIndex.find(PageContext.current().sourceDirectory(), id);
+        PageContext page = PageContext.current();
+        return PageIndex.find(page.sourceDirectory(), id, page);
     }
 }
