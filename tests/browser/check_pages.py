@@ -7,8 +7,9 @@ be MathML with a layout box, each image must have loaded (a missing one only
 says so in its text alternative), each link to a sibling page (all but those
 marked as missing) must name a file that exists, code must run left to right
 in a right-to-left page, the h1 must be the command's name, highlighted
-tokens must have their own colour, inline code the text's size, and at a
-375-pixel-wide window nothing may scroll sideways but code blocks.
+tokens must have their own colour, inline code the text's size, every kind
+of text must reach WCAG AA contrast in the light and the dark scheme, and at
+a 375-pixel-wide window nothing may scroll sideways but code blocks.
 
     check_pages.py --vexora VEXORA --output DIR --validator HTML_VALIDATE --config JSON PAGE.xml...
 """
@@ -85,6 +86,9 @@ class Browser:
     def width(self, pixels):
         self.send("Emulation.setDeviceMetricsOverride", width=pixels, height=800, deviceScaleFactor=1, mobile=True)
 
+    def scheme(self, name):
+        self.send("Emulation.setEmulatedMedia", features=[{"name": "prefers-color-scheme", "value": name}])
+
     def open(self, path):
         self.next_id += 1
         self.socket.send(json.dumps({"id": self.next_id, "method": "Page.navigate",
@@ -125,6 +129,30 @@ PAGE_FACTS = """(async () => {
     codeSizes: [...document.querySelectorAll('p code')].map(code =>
       [getComputedStyle(code).fontSize, getComputedStyle(code.closest('p')).fontSize]),
   };
+})()"""
+
+# The WCAG contrast of each kind of text against the background it is drawn on.
+CONTRASTS = """(() => {
+  const channel = value => { const c = value / 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+  const rgba = text => text.match(/[\\d.]+/g).map(Number);
+  const luminance = ([r, g, b]) => 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+  const background = element => {
+    for (let node = element; node; node = node.parentElement) {
+      const color = rgba(getComputedStyle(node).backgroundColor);
+      if (color.length < 4 || color[3] > 0) return color;
+    }
+    return rgba(getComputedStyle(document.documentElement).backgroundColor);
+  };
+  const kinds = 'p, a, .refpurpose, code, pre, [class^="hl-"], h1, h2, dt, ' +
+    '.note > h3, .tip > h3, .important > h3, .caution > h3, .warning > h3';
+  const seen = {};
+  for (const element of document.querySelectorAll(kinds)) {
+    const kind = element.className ? element.tagName.toLowerCase() + '.' + element.className : element.tagName.toLowerCase();
+    const [text, back] = [luminance(rgba(getComputedStyle(element).color)), luminance(background(element))];
+    const ratio = (Math.max(text, back) + 0.05) / (Math.min(text, back) + 0.05);
+    seen[kind] = Math.min(seen[kind] || Infinity, ratio);
+  }
+  return seen;
 })()"""
 
 # What sticks out sideways at the present width, code blocks and the tables
@@ -196,6 +224,14 @@ def main():
             browser.open(path)
             facts = browser.evaluate(PAGE_FACTS)
             problems = check(path, facts)
+            for scheme in ("light", "dark"):
+                browser.scheme(scheme)
+                browser.open(path)
+                for kind, ratio in browser.evaluate(CONTRASTS).items():
+                    # WCAG AA for normal text.
+                    if ratio < 4.5:
+                        problems.append("%s text %s has a contrast of %.2f:1" % (scheme, kind, ratio))
+            browser.scheme("light")
             browser.width(375)
             browser.open(path)
             overflow = browser.evaluate(OVERFLOW)
