@@ -39,8 +39,8 @@ Path useBackslashes(const char *path)
 
 void reportConversionError(const char *inputPath, const std::string &message)
 {
-    Vexerror(errorCode, gettext("%s: Error while converting the documentation file %s: %s.\n"), moduleName, Utf8Text::printable(inputPath).c_str(),
-             Utf8Text::printable(message).c_str());
+    Vexerror(errorCode, gettext("%s: Error while converting the documentation file %s: %s.\n"), moduleName,
+             Utf8Text::printable(inputPath).c_str(), Utf8Text::printable(message).c_str());
 }
 
 // The first of the two paths that is not UTF-8, reported; false if none.
