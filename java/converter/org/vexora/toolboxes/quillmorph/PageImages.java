@@ -70,8 +70,11 @@ public final class PageImages {
         for (int number = 1; ; ++number) {
             String candidate = FOLDER + "/" + (number == 1 ? name : stem + "-" + number + extension);
             Path target = outputDirectory.resolve(candidate);
-            if (!Files.exists(target) || sameContent(source, target)) {
+            if (!Files.exists(target)) {
                 copy(source, target);
+                return candidate;
+            }
+            if (sameContent(source, target)) {
                 return candidate;
             }
         }

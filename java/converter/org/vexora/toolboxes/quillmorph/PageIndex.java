@@ -13,9 +13,9 @@ import java.util.Map;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 
+import javax.xml.XMLConstants;
+
 import org.xml.sax.Attributes;
-import org.xml.sax.InputSource;
-import org.xml.sax.SAXException;
 import org.xml.sax.helpers.DefaultHandler;
 
 /**
@@ -25,8 +25,6 @@ import org.xml.sax.helpers.DefaultHandler;
  * only when its modification time or size has changed.
  */
 final class PageIndex {
-    private static final String XML_NAMESPACE = "http://www.w3.org/XML/1998/namespace";
-    private static final String DOCBOOK_NAMESPACE = "http://docbook.org/ns/docbook";
     private static final Map<Path, PageIndex> DIRECTORIES = new ConcurrentHashMap<>();
 
     /** What an id names. */
@@ -108,13 +106,7 @@ final class PageIndex {
     private static Map<String, Target> read(Path file) {
         String name = file.getFileName().toString();
         IdCollector collector = new IdCollector(name.substring(0, name.length() - ".xml".length()));
-        try {
-            org.xml.sax.XMLReader reader = SecureParsers.reader();
-            reader.setContentHandler(collector);
-            reader.parse(new InputSource(file.toUri().toString()));
-        } catch (ConversionException | IOException | SAXException e) {
-            // A page that cannot be read offers no ids; its own conversion says why.
-        }
+        SecureParsers.readQuietly(file, collector);
         return collector.ids;
     }
 
@@ -143,13 +135,13 @@ final class PageIndex {
 
         @Override
         public void startElement(String uri, String local, String qualified, Attributes attributes) {
-            boolean docbook = DOCBOOK_NAMESPACE.equals(uri);
+            boolean docbook = XMLConvert5.DOCBOOK_NAMESPACE.equals(uri);
             if (text == null && docbook && (local.equals("title") || (local.equals("refname") && refname == null))) {
                 text = new StringBuilder();
                 titled = local.equals("title") ? open.peek() : null;
                 textDepth = open.size();
             }
-            open.push(new Element(attributes.getValue(XML_NAMESPACE, "id")));
+            open.push(new Element(attributes.getValue(XMLConstants.XML_NS_URI, "id")));
         }
 
         @Override

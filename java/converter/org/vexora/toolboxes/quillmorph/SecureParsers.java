@@ -1,11 +1,14 @@
 package org.vexora.toolboxes.quillmorph;
 
+import java.io.IOException;
 import java.io.StringReader;
+import java.nio.file.Path;
 
 import javax.xml.XMLConstants;
 import javax.xml.parsers.ParserConfigurationException;
 import javax.xml.parsers.SAXParserFactory;
 
+import org.xml.sax.ContentHandler;
 import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
 import org.xml.sax.XMLReader;
@@ -52,6 +55,21 @@ final class SecureParsers {
             return reader;
         } catch (ParserConfigurationException | SAXException e) {
             throw new ConversionException("No safe XML parser is available: " + e.getMessage(), e);
+        }
+    }
+
+    /**
+     * Reads file into handler for what a page tells about itself (its ids,
+     * its elements' lines). A failure only ends the reading: the page's own
+     * conversion says why it cannot be read.
+     */
+    static void readQuietly(Path file, ContentHandler handler) {
+        try {
+            XMLReader reader = reader();
+            reader.setContentHandler(handler);
+            reader.parse(new InputSource(file.toUri().toString()));
+        } catch (ConversionException | IOException | SAXException e) {
+            // What was read before the failure stands.
         }
     }
 }

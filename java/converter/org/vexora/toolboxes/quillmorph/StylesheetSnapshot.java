@@ -64,10 +64,15 @@ final class StylesheetSnapshot {
         try {
             refused = refusal(location);
             if (refused == null) {
-                Templates templates = read(location);
-                report("compiled stylesheets read from " + location + " in "
-                    + (System.nanoTime() - start) / 1_000_000 + " ms");
-                return templates;
+                try (DataInputStream in = new DataInputStream(Files.newInputStream(location))) {
+                    refused = staleness(in);
+                    if (refused == null) {
+                        Templates templates = read(in);
+                        report("compiled stylesheets read from " + location + " in "
+                            + (System.nanoTime() - start) / 1_000_000 + " ms");
+                        return templates;
+                    }
+                }
             }
         } catch (Throwable e) {
             // Whatever went wrong, compiling gives the same stylesheet.
@@ -83,8 +88,8 @@ final class StylesheetSnapshot {
         }
     }
 
-    /** Why the snapshot cannot be used, or null. */
-    private static String refusal(Path location) throws IOException {
+    /** Why the snapshot cannot be used whatever it holds, or null. */
+    private static String refusal(Path location) {
         if (!Files.isRegularFile(location)) {
             return "it does not exist";
         }
@@ -93,17 +98,20 @@ final class StylesheetSnapshot {
             // would strand the names that others have put in the present one.
             return "Saxon's default name pool is already in use";
         }
-        try (DataInputStream in = new DataInputStream(Files.newInputStream(location))) {
-            if (!MAGIC.equals(in.readUTF())) {
-                return "it is not a snapshot";
-            }
-            String key = in.readUTF();
-            List<Path> modules = new ArrayList<>();
-            for (int count = in.readInt(); count > 0; --count) {
-                modules.add(Paths.get(in.readUTF()));
-            }
-            return key.equals(key(modules)) ? null : "its stylesheets, jars or Java have changed since it was made";
+        return null;
+    }
+
+    /** Reads the file's header: why it does not fit this converter, or null, leaving in at the payload. */
+    private static String staleness(DataInputStream in) throws IOException {
+        if (!MAGIC.equals(in.readUTF())) {
+            return "it is not a snapshot";
         }
+        String key = in.readUTF();
+        List<Path> modules = new ArrayList<>();
+        for (int count = in.readInt(); count > 0; --count) {
+            modules.add(Paths.get(in.readUTF()));
+        }
+        return key.equals(key(modules)) ? null : "its stylesheets, jars or Java have changed since it was made";
     }
 
     /** Every input of the compilation: the modules, our jar, Saxon, Kryo, Java and the setting. */
@@ -189,23 +197,16 @@ final class StylesheetSnapshot {
         }
     }
 
-    private static Templates read(Path location) throws Exception {
-        byte[] payload;
-        try (DataInputStream file = new DataInputStream(Files.newInputStream(location))) {
-            file.readUTF();
-            file.readUTF();
-            for (int count = file.readInt(); count > 0; --count) {
-                file.readUTF();
-            }
-            payload = new byte[file.readInt()];
-            long expected = file.readLong();
-            file.readFully(payload);
-            CRC32 checksum = new CRC32();
-            checksum.update(payload);
-            // A damaged graph might still read, as a different stylesheet.
-            if (checksum.getValue() != expected) {
-                throw new IOException("its checksum does not match");
-            }
+    /** The stylesheet from the payload that in is at. */
+    private static Templates read(DataInputStream in) throws Exception {
+        byte[] payload = new byte[in.readInt()];
+        long expected = in.readLong();
+        in.readFully(payload);
+        CRC32 checksum = new CRC32();
+        checksum.update(payload);
+        // A damaged graph might still read, as a different stylesheet.
+        if (checksum.getValue() != expected) {
+            throw new IOException("its checksum does not match");
         }
         PreparedStyleSheet templates = onLargeStack(
             () -> new SnapshotKryo().readObject(new Input(payload), PreparedStyleSheet.class));

@@ -1,6 +1,5 @@
 package org.vexora.toolboxes.quillmorph;
 
-import java.io.IOException;
 import java.nio.file.Path;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
@@ -12,9 +11,7 @@ import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
 import org.xml.sax.Attributes;
-import org.xml.sax.InputSource;
 import org.xml.sax.Locator;
-import org.xml.sax.SAXException;
 import org.xml.sax.helpers.DefaultHandler;
 
 /**
@@ -28,8 +25,14 @@ final class UnmatchedElements {
     private static final Pattern MESSAGE = Pattern.compile(
         "Element (\\S+) in namespace '([^']*)' encountered(?: in (\\S+))?, but no template matches\\.?");
 
-    private final List<String[]> unmatched = new ArrayList<>();
+    /** For each message, in order: its element's key and the warning's text. */
+    private final List<String> keys = new ArrayList<>();
     private final List<String> texts = new ArrayList<>();
+
+    /** An element as the messages name it: namespace, name, and parent's name (null at the root). */
+    private static String key(String namespace, String name, String parent) {
+        return namespace + "|" + name + "|" + parent;
+    }
 
     /** Takes the message if it is one of these; false otherwise. */
     boolean take(String message) {
@@ -37,7 +40,7 @@ final class UnmatchedElements {
         if (!matcher.matches()) {
             return false;
         }
-        unmatched.add(new String[] {matcher.group(2), matcher.group(1), matcher.group(3)});
+        keys.add(key(matcher.group(2), matcher.group(1), matcher.group(3)));
         String parent = matcher.group(3) != null ? " in " + matcher.group(3) : "";
         texts.add("no stylesheet handles the element " + matcher.group(1) + parent
             + (matcher.group(2).isEmpty() ? " (in no namespace)" : " (in the namespace " + matcher.group(2) + ")")
@@ -46,22 +49,20 @@ final class UnmatchedElements {
     }
 
     void report(Path input, PageWarnings warnings) {
-        if (unmatched.isEmpty()) {
+        if (keys.isEmpty()) {
             return;
         }
         Map<String, List<Integer>> lines = linesOf(input);
         Map<String, Integer> seen = new HashMap<>();
-        for (int index = 0; index < unmatched.size(); ++index) {
-            String key = String.join("|", unmatched.get(index)[0], unmatched.get(index)[1],
-                String.valueOf(unmatched.get(index)[2]));
-            int occurrence = seen.merge(key, 1, Integer::sum) - 1;
-            List<Integer> found = lines.get(key);
+        for (int index = 0; index < keys.size(); ++index) {
+            int occurrence = seen.merge(keys.get(index), 1, Integer::sum) - 1;
+            List<Integer> found = lines.get(keys.get(index));
             int line = found != null && occurrence < found.size() ? found.get(occurrence) : 0;
             warnings.add(line, texts.get(index));
         }
     }
 
-    /** Line numbers of every element, keyed as the messages name it: namespace, name, parent's name. */
+    /** Line numbers of every element, by its key. */
     private static Map<String, List<Integer>> linesOf(Path input) {
         Map<String, List<Integer>> lines = new HashMap<>();
         DefaultHandler handler = new DefaultHandler() {
@@ -75,8 +76,8 @@ final class UnmatchedElements {
 
             @Override
             public void startElement(String uri, String local, String qualified, Attributes attributes) {
-                String key = String.join("|", uri, local, open.isEmpty() ? "null" : open.peek());
-                lines.computeIfAbsent(key, k -> new ArrayList<>()).add(locator != null ? locator.getLineNumber() : 0);
+                lines.computeIfAbsent(key(uri, local, open.peek()), k -> new ArrayList<>())
+                    .add(locator != null ? locator.getLineNumber() : 0);
                 open.push(qualified);
             }
 
@@ -85,13 +86,8 @@ final class UnmatchedElements {
                 open.pop();
             }
         };
-        try {
-            org.xml.sax.XMLReader reader = SecureParsers.reader();
-            reader.setContentHandler(handler);
-            reader.parse(new InputSource(input.toUri().toString()));
-        } catch (ConversionException | IOException | SAXException e) {
-            // The page has been converted from these very bytes; without lines the warnings still stand.
-        }
+        // The page has been converted from these very bytes; without lines the warnings still stand.
+        SecureParsers.readQuietly(input, handler);
         return lines;
     }
 }

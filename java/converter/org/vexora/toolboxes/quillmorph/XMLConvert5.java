@@ -26,7 +26,7 @@ import org.xml.sax.SAXParseException;
  * keeping lives in the class.
  */
 public class XMLConvert5 {
-    private static final String DOCBOOK_NAMESPACE = "http://docbook.org/ns/docbook";
+    static final String DOCBOOK_NAMESPACE = "http://docbook.org/ns/docbook";
     /** The layer reports a page of another kind with this message. */
     private static final String WRONG_ROOT = "quillmorph-wrong-root:";
     /** How Saxon reports an xsl:message with terminate="yes". */
