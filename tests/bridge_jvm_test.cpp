@@ -163,9 +163,8 @@ TEST(ConverterWithoutProcess, MethodNotFoundEveryTime)
 // The test's thread never returns to Java, as the interpreter's does not:
 // whatever a conversion leaves on it stays until the process ends.
 
-int staticIntCall(const char *className, const char *method)
+int staticIntCall(JNIEnv *env, const char *className, const char *method)
 {
-    JNIEnv *env = testEnv();
     jclass type = env->FindClass(className);
     const int value = env->CallStaticIntMethod(type, env->GetStaticMethodID(type, method, "()I"));
     env->DeleteLocalRef(type);
@@ -175,11 +174,7 @@ int staticIntCall(const char *className, const char *method)
 
 int liveConvertersOn(JNIEnv *env)
 {
-    jclass type = env->FindClass("org/vexora/toolboxes/quillmorph/LiveInstances");
-    const int value = env->CallStaticIntMethod(type, env->GetStaticMethodID(type, "afterCollection", "()I"));
-    env->DeleteLocalRef(type);
-    EXPECT_FALSE(env->ExceptionCheck());
-    return value;
+    return staticIntCall(env, "org/vexora/toolboxes/quillmorph/LiveInstances", "afterCollection");
 }
 
 int liveConverters()
@@ -225,7 +220,7 @@ TEST_F(RecordingConverter, NothingOutlivesRepeatedFailures)
 
 int javaThreads()
 {
-    return staticIntCall("java/lang/Thread", "activeCount");
+    return staticIntCall(testEnv(), "java/lang/Thread", "activeCount");
 }
 
 TEST_F(RecordingConverter, ShortLivedThreadsLeaveNoJavaThreadBehind)

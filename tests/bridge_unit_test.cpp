@@ -534,7 +534,6 @@ TEST_F(EntryTest, MemoryExhaustionStaysInside)
     expectClean();
 }
 
-
 // Whatever fails, the entry raises one error and leaves nothing behind: not
 // even the reference the machine made for an object whose constructor threw.
 class EntryFailureTest : public EntryTest, public ::testing::WithParamInterface<FailureCase> {};

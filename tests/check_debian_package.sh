@@ -18,7 +18,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$package" >/dev/null
 trap 'env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillmorph >/dev/null' EXIT
-env -u VEXORA_MODULE -u VEXORA_CLASSPATH -u VEXORA_LOCALEDIR LC_ALL=C \
+env -u VEXORA_MODULE -u VEXORA_CLASSPATH -u VEXORA_LOCALEDIR -u VEXORA_DOCBOOK_XSL -u VEXORA_SNAPSHOT LC_ALL=C \
   /usr/bin/vexora -e "XMLConvert5(\"/usr/share/doc/quillmorph/examples/hypot.xml\", \"$work/out/hypot.html\")"
 grep -q '<h1>hypot</h1>' "$work/out/hypot.html"
 for file in $(dpkg -L quillmorph); do

@@ -16,7 +16,7 @@ tree=$work/moved
 examples=$tree/share/doc/quillmorph/examples
 
 # Only the installed tree: no setting from the environment.
-run() { env -u VEXORA_MODULE -u VEXORA_CLASSPATH -u VEXORA_LOCALEDIR -u VEXORA_DOCBOOK_XSL "$@"; }
+run() { env -u VEXORA_MODULE -u VEXORA_CLASSPATH -u VEXORA_LOCALEDIR -u VEXORA_DOCBOOK_XSL -u VEXORA_SNAPSHOT "$@"; }
 statements=""
 for page in "$examples"/*.xml; do
   statements="$statements XMLConvert5(\"$page\", \"$work/out/$(basename "$page" .xml).html\");"
