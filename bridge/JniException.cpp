@@ -1,6 +1,7 @@
 #include "JniException.hpp"
 
 #include "JniReference.hpp"
+#include "Utf8Text.hpp"
 
 namespace JovikException {
 
@@ -175,7 +176,7 @@ std::string JniException::javaStringToText(JNIEnv *env, jstring text)
         javaCallThrew(env);
         return std::string();
     }
-    return std::string(characters.bytes);
+    return Utf8Text::fromModified(characters.bytes);
 }
 
 void JniException::clearPendingException(JNIEnv *env)

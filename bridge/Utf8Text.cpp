@@ -62,6 +62,41 @@ void appendEscaped(std::string &text, unsigned char byte)
     text += escaped;
 }
 
+// A well-formed sequence of length bytes at position that a terminal or a
+// bidirectional display would act on rather than show.
+bool disruptive(const std::string &bytes, std::string::size_type position, std::string::size_type length)
+{
+    const auto at = [&](std::string::size_type offset) {
+        return static_cast<unsigned char>(bytes[position + offset]);
+    };
+    switch (length) {
+    case 1:
+        return at(0) < 0x20 || at(0) == 0x7F;
+    case 2: // U+0080 to U+009F
+        return at(0) == 0xC2 && at(1) <= 0x9F;
+    case 3: // U+2028 to U+202E, U+2066 to U+2069
+        return at(0) == 0xE2 && ((at(1) == 0x80 && at(2) >= 0xA8 && at(2) <= 0xAE) ||
+                                 (at(1) == 0x81 && at(2) >= 0xA6 && at(2) <= 0xA9));
+    default:
+        return false;
+    }
+}
+
+// The UTF-16 unit of a 3-byte sequence at position if it is a surrogate of
+// the range [low, low + 0x400), otherwise 0.
+unsigned surrogateAt(const std::string &bytes, std::string::size_type position, unsigned low)
+{
+    if (position + 3 > bytes.size())
+        return 0;
+    const auto byte = [&](std::string::size_type offset) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[position + offset]));
+    };
+    if (byte(0) != 0xED || !continuation(byte(1)) || !continuation(byte(2)))
+        return 0;
+    const unsigned unit = 0xD000 | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    return unit >= low && unit < low + 0x400 ? unit : 0;
+}
+
 }
 
 bool Utf8Text::valid(const std::string &bytes)
@@ -99,16 +134,44 @@ std::string Utf8Text::modified(const std::string &bytes)
     return text;
 }
 
+std::string Utf8Text::fromModified(const std::string &bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::string::size_type position = 0; position < bytes.size();) {
+        if (bytes.compare(position, 2, "\xC0\x80") == 0) {
+            text += '\0';
+            position += 2;
+            continue;
+        }
+        const unsigned high = surrogateAt(bytes, position, 0xD800);
+        const unsigned low = high == 0 ? 0 : surrogateAt(bytes, position + 3, 0xDC00);
+        if (low == 0) {
+            text += bytes[position++];
+            continue;
+        }
+        const unsigned codePoint = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+        text += static_cast<char>(0xF0 | (codePoint >> 18));
+        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+        position += 6;
+    }
+    return text;
+}
+
 std::string Utf8Text::printable(const std::string &bytes)
 {
     std::string text;
     text.reserve(bytes.size());
     for (std::string::size_type position = 0; position < bytes.size();) {
         const std::string::size_type length = sequenceLength(bytes, position);
-        const auto lead = static_cast<unsigned char>(bytes[position]);
-        if (length == 0 || (length == 1 && (lead < 0x20 || lead == 0x7F))) {
-            appendEscaped(text, lead);
-            ++position;
+        if (length == 0) {
+            appendEscaped(text, static_cast<unsigned char>(bytes[position++]));
+        } else if (disruptive(bytes, position, length)) {
+            for (std::string::size_type offset = 0; offset < length; ++offset)
+                appendEscaped(text, static_cast<unsigned char>(bytes[position + offset]));
+            position += length;
         } else {
             text.append(bytes, position, length);
             position += length;

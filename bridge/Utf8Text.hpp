@@ -17,9 +17,17 @@ public:
     // must be valid.
     static std::string modified(const std::string &bytes);
 
+    // UTF-8 for text that GetStringUTFChars gave in modified UTF-8: a
+    // surrogate pair becomes its 4-byte form and C0 80 a U+0000. Anything
+    // else, a lone surrogate or a malformed byte among them, stays as it is,
+    // for printable to show escaped.
+    static std::string fromModified(const std::string &bytes);
+
     // The text as it may be shown to a user: bytes outside a well-formed
-    // sequence, control characters and DEL appear as \xHH, so that no text
-    // can drive the user's terminal.
+    // sequence, C0 and C1 controls, DEL, and the characters that reorder or
+    // break a displayed line (bidirectional controls, U+2028, U+2029) appear
+    // as \xHH, byte by byte, so that no text can drive the user's terminal or
+    // pass for another path.
     static std::string printable(const std::string &bytes);
 };
 

@@ -111,6 +111,18 @@ TEST_F(RecordingConverter, JavaFailureNamesTheConvertedInput)
     EXPECT_TRUE(raised.empty());
 }
 
+// Java's text reads as the path does: characters as typed, controls and
+// bidirectional overrides escaped in both.
+TEST_F(RecordingConverter, JavaMessagesShowCharactersAsTyped)
+{
+    EXPECT_EQ(convert("\xf0\x9f\x98\x80/throw-message-\xc2\x9b\xe2\x80\xae.xml", "out.html"), 0);
+    const std::string shown = "\xf0\x9f\x98\x80\\throw-message-\\xc2\\x9b\\xe2\\x80\\xae.xml";
+    EXPECT_EQ(converterString("lastInput"), "\xed\xa0\xbd\xed\xb8\x80\\throw-message-\xc2\x9b\xe2\x80\xae.xml");
+    EXPECT_EQ(convert("throw-odd.xml", "out.html"), 0);
+    EXPECT_EQ(raised, (std::vector<std::string>{error(shown, "the page " + shown + " was refused"),
+                                                error("throw-odd.xml", "nul \\x00 lone \\xed\\xa0\\xbd end")}));
+}
+
 TEST_F(RecordingConverter, NoVirtualMachineIsOneError)
 {
     noVirtualMachine = true;
@@ -289,6 +301,7 @@ TEST_F(RecordingConverter, PathsReachJavaCharacterForCharacter)
         {"in-\xc3\xa9.xml", u"in-\u00e9.xml"},
         {"\xe5\xb8\xae\xe5\x8a\xa9.xml", u"\u5e2e\u52a9.xml"},
         {"\xf0\x9f\x98\x80.xml", u"\U0001F600.xml"},
+        {"a\x7f\xc2\x9b\xe2\x80\xae.xml", u"a\u007f\u009b\u202e.xml"},
     };
     for (const auto &path : valid) {
         EXPECT_EQ(convert(path.first, "out.html"), 1);

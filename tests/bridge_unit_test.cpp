@@ -80,6 +80,20 @@ TEST_F(ExceptionTest, CapturesMessageFramesAndClassName)
     expectClean();
 }
 
+// Frames and the class name come from Java as the message does.
+TEST_F(ExceptionTest, TextsAreDecodedFromModifiedUtf8)
+{
+    fake.script.throwable.message = std::string("m\xed\xa0\xbd\xed\xb8\x80");
+    fake.script.throwable.frames = {std::string("F\xc0\x80.run(F.java:1)")};
+    fake.script.throwable.className = std::string("p.\xed\xa0\xbd\xed\xb8\x80");
+    fake.throwJavaException();
+    const JniException failure(fake.env());
+    EXPECT_EQ(failure.localizedMessage(), "m\xf0\x9f\x98\x80");
+    EXPECT_EQ(failure.stackTrace(), std::string(" at F\0.run(F.java:1)\n", 21));
+    EXPECT_EQ(failure.exceptionName(), "p.\xf0\x9f\x98\x80");
+    expectClean();
+}
+
 TEST_F(ExceptionTest, NoPendingExceptionGivesEmptyTextsWithoutCallingJava)
 {
     const JniException failure(fake.env());
@@ -528,9 +542,9 @@ TEST_F(EntryTest, NoVirtualMachineIsOneErrorAndNoJniCall)
 TEST_F(EntryTest, MemoryExhaustionStaysInside)
 {
     fake.script.stringThrowsBadAlloc = true;
-    EXPECT_EQ(convert("dir/page.xml", "page.html"), 0);
+    EXPECT_EQ(convert("dir/\x1bpage.xml", "page.html"), 0);
     EXPECT_EQ(errors(), std::vector<std::string>{
-                            "quillmorph: Not enough memory to convert the documentation file dir/page.xml.\n"});
+                            "quillmorph: Not enough memory to convert the documentation file dir/\\x1bpage.xml.\n"});
     expectClean();
 }
 
@@ -640,16 +654,64 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"OverlongSlash", "a\xc0\xaf" "b", "", "a\\xc0\\xafb"},
                       PathCase{"EncodedSurrogate", "a\xed\xa0\x80", "", "a\\xed\\xa0\\x80"},
                       PathCase{"AboveUnicode", "a\xf4\x90\x80\x80", "", "a\\xf4\\x90\\x80\\x80"},
-                      PathCase{"InvalidWithControl", "\x07\xff", "", "\\x07\\xff"}),
+                      PathCase{"InvalidWithControl", "\x07\xff", "", "\\x07\\xff"},
+                      PathCase{"C1Lead", "a\xc1\xbf", "", "a\\xc1\\xbf"},
+                      PathCase{"OverlongThreeByteSlash", "a\xe0\x80\xaf" "b", "", "a\\xe0\\x80\\xafb"},
+                      PathCase{"OverlongThreeByteTop", "a\xe0\x9f\xbf", "", "a\\xe0\\x9f\\xbf"},
+                      PathCase{"OverlongFourByteSlash", "a\xf0\x80\x80\xaf", "", "a\\xf0\\x80\\x80\\xaf"},
+                      PathCase{"OverlongFourByteTop", "a\xf0\x8f\xbf\xbf", "", "a\\xf0\\x8f\\xbf\\xbf"},
+                      PathCase{"LeadF5", "a\xf5\x80\x80\x80", "", "a\\xf5\\x80\\x80\\x80"},
+                      PathCase{"ThreeByteCutBeforeAscii", "dir\xe5\xb8/b", "", "dir\\xe5\\xb8/b"},
+                      PathCase{"FourByteCutBeforeAscii", "dir\xf0\x9f\x98/b", "", "dir\\xf0\\x9f\\x98/b"},
+                      PathCase{"Delete", "a\x7f.xml", "a\x7f.xml", ""},
+                      PathCase{"C1Control", "a\xc2\x9b" "31m.xml", "a\xc2\x9b" "31m.xml", ""},
+                      PathCase{"BidiOverride", "a\xe2\x80\xae" "lmx.html", "a\xe2\x80\xae" "lmx.html", ""}),
     [](const ::testing::TestParamInfo<PathCase> &info) { return std::string(info.param.name); });
 
-TEST_F(EntryTest, MessagesShowControlCharactersEscaped)
+struct MessageCase {
+    const char *name;
+    std::string path;
+    std::string javaMessage; // as GetStringUTFChars gives it: modified UTF-8
+    std::string shown;       // the raised error
+};
+
+void PrintTo(const MessageCase &testCase, std::ostream *out)
+{
+    *out << testCase.name;
+}
+
+class EntryMessageTest : public EntryTest, public ::testing::WithParamInterface<MessageCase> {};
+
+// The path and Java's message read as UTF-8, with nothing raw that drives a
+// terminal or reorders the line.
+TEST_P(EntryMessageTest, ShowsCharactersAsTypedAndEscapesTheRest)
 {
     fake.script.processThrows = true;
-    fake.script.throwable.message = std::string("cannot read \x1b]0;title\x07");
-    EXPECT_EQ(convert("a\x1b[2J.xml", "out.html"), 0);
-    EXPECT_EQ(errors(), std::vector<std::string>{"quillmorph: Error while converting the documentation file "
-                                                 "a\\x1b[2J.xml: cannot read \\x1b]0;title\\x07.\n"});
+    fake.script.throwable.message = GetParam().javaMessage;
+    EXPECT_EQ(convert(GetParam().path, "out.html"), 0);
+    EXPECT_EQ(errors(), std::vector<std::string>{"quillmorph: Error while converting the documentation file " +
+                                                 GetParam().shown + ".\n"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, EntryMessageTest,
+    ::testing::Values(
+        MessageCase{"C0Controls", "a\x1b[2J.xml", "cannot read \x1b]0;title\x07",
+                    "a\\x1b[2J.xml: cannot read \\x1b]0;title\\x07"},
+        MessageCase{"Delete", "a\x7f.xml", "b\x7f", "a\\x7f.xml: b\\x7f"},
+        MessageCase{"Emoji", "\xf0\x9f\x98\x80.xml", "no \xed\xa0\xbd\xed\xb8\x80.xml",
+                    "\xf0\x9f\x98\x80.xml: no \xf0\x9f\x98\x80.xml"},
+        MessageCase{"Nul", "a.xml", "a\xc0\x80" "b", "a.xml: a\\x00b"},
+        MessageCase{"C1Control", "a\xc2\x9b" "31m.xml", "b\xc2\x9b" "31m \xc2\x80\xc2\x9f\xc2\xa0",
+                    "a\\xc2\\x9b31m.xml: b\\xc2\\x9b31m \\xc2\\x80\\xc2\\x9f\xc2\xa0"},
+        MessageCase{"BidiAndLineSeparators", "a\xe2\x80\xae" "lmx.xml",
+                    "\xe2\x80\xa7\xe2\x80\xa8\xe2\x80\xaa\xe2\x80\xae\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xa6\xe2\x81\xa9\xe2\x81\xaa",
+                    "a\\xe2\\x80\\xaelmx.xml: \xe2\x80\xa7\\xe2\\x80\\xa8\\xe2\\x80\\xaa\\xe2\\x80\\xae\xe2\x80\xaf"
+                    "\xe2\x81\xa5\\xe2\\x81\\xa6\\xe2\\x81\\xa9\xe2\x81\xaa"},
+        MessageCase{"LoneSurrogates", "a.xml", "x\xed\xa0\xbd!\xed\xb8\x80\xed\xb8\x80\xed\xa0\xbd",
+                    "a.xml: x\\xed\\xa0\\xbd!\\xed\\xb8\\x80\\xed\\xb8\\x80\\xed\\xa0\\xbd"},
+        MessageCase{"Malformed", "a.xml", "\xff\xc0", "a.xml: \\xff\\xc0"}),
+    [](const ::testing::TestParamInfo<MessageCase> &info) { return std::string(info.param.name); });
+
 
 }

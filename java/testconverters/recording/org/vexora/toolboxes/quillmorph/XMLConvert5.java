@@ -3,7 +3,8 @@ package org.vexora.toolboxes.quillmorph;
 /**
  * Test converter: records what it receives and fails on request. An input
  * path containing "throw-message" makes process throw with a message and a
- * stack of several frames, "throw-null" without a message. With the system
+ * stack of several frames, "throw-null" without a message, "throw-odd" with
+ * a U+0000 and a lone surrogate in its message. With the system
  * property quillmorph.test.echo set, each call is also printed.
  */
 public class XMLConvert5 {
@@ -32,6 +33,9 @@ public class XMLConvert5 {
         }
         if (inputPath.contains("throw-message")) {
             refuse(inputPath);
+        }
+        if (inputPath.contains("throw-odd")) {
+            throw new IllegalStateException("nul \0 lone " + (char) 0xD83D + " end");
         }
         if (inputPath.contains("throw-null")) {
             throw new UnsupportedOperationException();
