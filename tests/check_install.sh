@@ -23,7 +23,7 @@ for page in "$examples"/*.xml; do
 done
 if run env LC_ALL=C "$tree/bin/vexora" -e "$statements" >"$work/english.log" 2>&1; then
   grep -q '<h1>hypot</h1>' "$work/out/hypot.html" || fail "hypot.html has no h1"
-  [ -f "$work/out/images/hypot.svg" ] || fail "the image of hypot.html was not copied"
+  ls "$work/out/images/"hypot-*.svg >/dev/null 2>&1 || fail "the image of hypot.html was not copied"
   echo "ok: the moved tree converts $(ls "$work/out"/*.html | wc -l) examples"
 else
   fail "the moved tree's vexora failed: $(cat "$work/english.log")"

@@ -14,8 +14,11 @@ final class PageContext {
     final Path input;
     final Path output;
     final PageWarnings warnings;
+    final PageImages images = new PageImages();
     /** Directories whose page index this page has brought up to date already. */
     final Set<Path> indexed = new HashSet<>();
+    /** Directories looked over again, once per page, for an id that no page held. */
+    final Set<Path> lookedOver = new HashSet<>();
 
     private PageContext(Path input, Path output, PageWarnings warnings) {
         this.input = input;
@@ -24,8 +27,10 @@ final class PageContext {
     }
 
     /** Makes this page the thread's, until {@link #leave}. */
-    static void enter(Path input, Path output, PageWarnings warnings) {
-        CURRENT.set(new PageContext(input.toAbsolutePath(), output.toAbsolutePath(), warnings));
+    static PageContext enter(Path input, Path output, PageWarnings warnings) {
+        PageContext page = new PageContext(input.toAbsolutePath(), output.toAbsolutePath(), warnings);
+        CURRENT.set(page);
+        return page;
     }
 
     static void leave() {

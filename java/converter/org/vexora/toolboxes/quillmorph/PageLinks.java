@@ -9,13 +9,27 @@ public final class PageLinks {
     private PageLinks() {
     }
 
-    /** The link's address, or the empty string when no page holds the id. */
-    public static String href(String id) {
+    /**
+     * The link's address, or the empty string when no page holds the id. An
+     * id that two pages hold leads to the first in name order, with a warning.
+     */
+    public static String href(String id, double line) {
         PageIndex.Target target = target(id);
         if (target == null) {
             return "";
         }
-        return target.pageItself ? target.page + ".html" : target.page + ".html#" + id;
+        if (target.alsoIn != null) {
+            PageContext page = PageContext.current();
+            page.warnings.add((int) line, "the id " + id + " is held by " + target.page + ".xml and by "
+                + target.alsoIn + ".xml; the link leads to " + target.page + ".xml");
+        }
+        String file = SafeUrls.relative(target.page + ".html");
+        return target.pageItself ? file : file + "#" + SafeUrls.relative(id);
+    }
+
+    /** Where a link to an id that no page holds points: ID.html, as a relative path. */
+    public static String fallback(String id) {
+        return SafeUrls.relative(id + ".html");
     }
 
     /** The text an xref shows: the page's name, or the title of the part it names. */

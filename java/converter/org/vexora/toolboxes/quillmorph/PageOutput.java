@@ -5,6 +5,7 @@ import java.io.IOException;
 import java.io.OutputStream;
 import java.nio.file.AccessDeniedException;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.PosixFilePermissions;
@@ -33,13 +34,15 @@ final class PageOutput implements AutoCloseable {
     private final Path output;
     private final Path target;
     private final Path temporary;
+    private final String what;
     private final WatchedStream stream;
     private boolean committed;
 
-    private PageOutput(Path output, Path target, Path temporary, WatchedStream stream) {
+    private PageOutput(Path output, Path target, Path temporary, String what, WatchedStream stream) {
         this.output = output;
         this.target = target;
         this.temporary = temporary;
+        this.what = what;
         this.stream = stream;
     }
 
@@ -63,17 +66,15 @@ final class PageOutput implements AutoCloseable {
                 throw new ConversionException("The output " + output + " cannot be followed: " + e.getMessage(), e);
             }
         }
-        if (Files.isDirectory(target)) {
+        Refusal refusal = refusal(target);
+        if (refusal == Refusal.DIRECTORY) {
             throw new ConversionException("The output " + output + " is a directory, not a file");
         }
-        if (Files.exists(target)) {
-            if (!Files.isRegularFile(target)) {
-                throw new ConversionException("The output " + output + " is not a regular file");
-            }
-            // A rename would replace a file whose own permissions refuse writing.
-            if (!Files.isWritable(target)) {
-                throw new ConversionException("The output file " + output + " cannot be written");
-            }
+        if (refusal == Refusal.NOT_REGULAR) {
+            throw new ConversionException("The output " + output + " is not a regular file");
+        }
+        if (refusal == Refusal.NOT_WRITABLE) {
+            throw new ConversionException("The output file " + output + " cannot be written");
         }
         Path directory = target.toAbsolutePath().getParent();
         if (directory == null || !Files.exists(directory)) {
@@ -85,8 +86,40 @@ final class PageOutput implements AutoCloseable {
         return target;
     }
 
+    /** Why a rename must not replace target; null when it may, or when there is none. */
+    enum Refusal { DIRECTORY, NOT_REGULAR, NOT_WRITABLE, SYMBOLIC_LINK }
+
+    /**
+     * Whether the file at target may be replaced: it must be a regular file
+     * that the caller may write, since a rename would replace one whose own
+     * permissions refuse writing. With NOFOLLOW_LINKS, a link is refused.
+     */
+    static Refusal refusal(Path target, LinkOption... options) {
+        if (options.length > 0 && Files.isSymbolicLink(target)) {
+            return Refusal.SYMBOLIC_LINK;
+        }
+        if (Files.isDirectory(target, options)) {
+            return Refusal.DIRECTORY;
+        }
+        if (!Files.exists(target, options)) {
+            return null;
+        }
+        if (!Files.isRegularFile(target, options)) {
+            return Refusal.NOT_REGULAR;
+        }
+        return Files.isWritable(target) ? null : Refusal.NOT_WRITABLE;
+    }
+
     /** Makes the temporary file for target, the result of {@link #target}. */
     static PageOutput open(Path output, Path target) throws ConversionException {
+        return open(output, target, "page");
+    }
+
+    /**
+     * Makes the temporary file for a file the page brings along (an image),
+     * named what in messages; target must have passed {@link #refusal}.
+     */
+    static PageOutput open(Path output, Path target, String what) throws ConversionException {
         Path directory = target.toAbsolutePath().getParent();
         Path temporary;
         try {
@@ -107,10 +140,11 @@ final class PageOutput implements AutoCloseable {
             } catch (UnsupportedOperationException e) {
                 // Not a POSIX file system: the platform's defaults stand.
             }
-            return new PageOutput(output, target, temporary, new WatchedStream(Files.newOutputStream(temporary)));
+            return new PageOutput(output, target, temporary, what,
+                new WatchedStream(Files.newOutputStream(temporary)));
         } catch (IOException e) {
             forget(temporary);
-            throw new ConversionException("The page could not be written to " + output + ": " + e.getMessage(), e);
+            throw new ConversionException("The " + what + " could not be written to " + output + ": " + e.getMessage(), e);
         }
     }
 
@@ -122,7 +156,8 @@ final class PageOutput implements AutoCloseable {
     ConversionException writeFailure() {
         IOException failure = stream.failure;
         return failure == null ? null
-            : new ConversionException("The page could not be written to " + output + ": " + failure.getMessage(), failure);
+            : new ConversionException("The " + what + " could not be written to " + output + ": "
+                + failure.getMessage(), failure);
     }
 
     /** Puts the complete page in place of the target. */
@@ -135,7 +170,7 @@ final class PageOutput implements AutoCloseable {
             Files.move(temporary, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
             committed = true;
         } catch (IOException e) {
-            throw new ConversionException("The page could not be written to " + output + ": " + e.getMessage(), e);
+            throw new ConversionException("The " + what + " could not be written to " + output + ": " + e.getMessage(), e);
         } finally {
             IN_FLIGHT.remove(temporary);
         }

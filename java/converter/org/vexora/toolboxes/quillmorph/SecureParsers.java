@@ -11,7 +11,9 @@ import javax.xml.parsers.SAXParserFactory;
 import org.xml.sax.ContentHandler;
 import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
+import org.xml.sax.SAXParseException;
 import org.xml.sax.XMLReader;
+import org.xml.sax.helpers.DefaultHandler;
 
 /**
  * Readers for help pages that resolve no external entity, DTD or XInclude: a
@@ -60,16 +62,26 @@ final class SecureParsers {
 
     /**
      * Reads file into handler for what a page tells about itself (its ids,
-     * its elements' lines). A failure only ends the reading: the page's own
+     * its elements' lines). What was read before a failure stands; the
+     * failure is returned, null if none, and never printed: the page's own
      * conversion says why it cannot be read.
      */
-    static void readQuietly(Path file, ContentHandler handler) {
+    static String readQuietly(Path file, ContentHandler handler) {
         try {
             XMLReader reader = reader();
             reader.setContentHandler(handler);
+            reader.setErrorHandler(new DefaultHandler() {
+                @Override
+                public void fatalError(SAXParseException e) throws SAXException {
+                    throw e;
+                }
+            });
             reader.parse(new InputSource(file.toUri().toString()));
+            return null;
+        } catch (SAXParseException e) {
+            return "line " + e.getLineNumber() + ": " + XMLConvert5.withoutFullStop(e.getMessage());
         } catch (ConversionException | IOException | SAXException e) {
-            // What was read before the failure stands.
+            return XMLConvert5.withoutFullStop(e.getMessage());
         }
     }
 }

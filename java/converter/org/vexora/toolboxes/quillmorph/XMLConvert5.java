@@ -63,8 +63,8 @@ public class XMLConvert5 {
         InputStream in = openInput(input);
         MessageCollector messages = new MessageCollector();
         PageWarnings warnings = new PageWarnings(input.toString());
-        PageContext.enter(input, target, warnings);
-        try (InputStream page = in; PageOutput out = PageOutput.open(output, target)) {
+        PageContext page = PageContext.enter(input, target, warnings);
+        try (InputStream source = in; PageOutput out = PageOutput.open(output, target)) {
             Transformer transformer = transformer();
             Controller controller = (Controller) transformer;
             controller.setMessageEmitter(messages);
@@ -72,10 +72,10 @@ public class XMLConvert5 {
             controller.setLineNumbering(true);
             transformer.setErrorListener(new SilentErrorListener());
             transformer.setParameter("highlight.xslthl.config", DocBookStylesheet.HIGHLIGHTER_CONFIGURATION);
-            InputSource source = new InputSource(page);
-            source.setSystemId(input.toUri().toString());
+            InputSource document = new InputSource(source);
+            document.setSystemId(input.toUri().toString());
             try {
-                transformer.transform(new SAXSource(SecureParsers.reader(), source),
+                transformer.transform(new SAXSource(SecureParsers.reader(), document),
                     new HtmlSyntax(out.stream(), controller.getOutputProperties()));
             } catch (TransformerException e) {
                 ConversionException writing = out.writeFailure();
@@ -85,7 +85,14 @@ public class XMLConvert5 {
             if (error != null) {
                 throw new ConversionException("The DocBook stylesheets reported: " + withoutFullStop(error));
             }
-            out.commit();
+            // The page's images are in place before the page that shows them.
+            page.images.write(page.outputDirectory(), warnings);
+            try {
+                out.commit();
+            } catch (ConversionException e) {
+                page.images.withdraw();
+                throw e;
+            }
             TRANSFORMERS.set(transformer);
             report(input, messages, warnings);
         } catch (IOException e) {

@@ -18,14 +18,14 @@
         <xsl:apply-imports/>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:variable name="href" select="links:href(string(@linkend))"/>
+        <xsl:variable name="href" select="links:href(string(@linkend), saxon:line-number())"/>
         <a>
           <xsl:attribute name="href">
             <xsl:choose>
               <xsl:when test="$href != ''"><xsl:value-of select="$href"/></xsl:when>
               <xsl:otherwise>
                 <xsl:value-of select="links:missing(string(@linkend), saxon:line-number())"/>
-                <xsl:value-of select="concat(@linkend, '.html')"/>
+                <xsl:value-of select="links:fallback(string(@linkend))"/>
               </xsl:otherwise>
             </xsl:choose>
           </xsl:attribute>

@@ -83,27 +83,29 @@ public class PageContentTest {
     public void imagesAreCopiedBesideTheOutputAndAlwaysDescribed() throws Exception {
         Path output = folder.getRoot().toPath();
         Converted page = convert("media");
-        assertEquals(Arrays.asList("figures/wave.svg|A blue wave", "images/mark.svg|mark.svg",
-                "images/mark-2.svg|mark.svg", "figures/wave.svg|wave",
-                "figures/none.png|Missing image: figures/none.png. A plot"),
-            all("<img src=\"([^\"]*\" alt=\"[^\"]*)\"", page.html).stream().map(s -> s.replace("\" alt=\"", "|"))
-                .collect(java.util.stream.Collectors.toList()));
-        assertArrayEquals(Files.readAllBytes(HELP.resolve("figures/wave.svg")),
-            Files.readAllBytes(output.resolve("figures/wave.svg")));
-        assertArrayEquals(Files.readAllBytes(PAGES.resolve("shared/mark.svg")),
-            Files.readAllBytes(output.resolve("images/mark.svg")));
-        assertArrayEquals(Files.readAllBytes(PAGES.resolve("other/mark.svg")),
-            Files.readAllBytes(output.resolve("images/mark-2.svg")));
+        List<String> images = all("<img src=\"([^\"]*\" alt=\"[^\"]*)\"", page.html).stream()
+            .map(s -> s.replace("\" alt=\"", "|")).collect(java.util.stream.Collectors.toList());
+        String wave = images.get(0).split("\\|")[0];
+        String shared = images.get(1).split("\\|")[0];
+        String other = images.get(2).split("\\|")[0];
+        assertTrue(wave + " " + shared + " " + other, wave.matches("images/wave-[0-9a-f]{12}\\.svg")
+            && shared.matches("images/mark-[0-9a-f]{12}\\.svg") && other.matches("images/mark-[0-9a-f]{12}\\.svg"));
+        assertEquals(Arrays.asList(wave + "|A blue wave", shared + "|mark.svg", other + "|mark.svg", wave + "|wave",
+                "figures/none.png|Missing image: figures/none.png. A plot"), images);
+        assertArrayEquals(Files.readAllBytes(HELP.resolve("figures/wave.svg")), Files.readAllBytes(output.resolve(wave)));
+        assertArrayEquals(Files.readAllBytes(PAGES.resolve("shared/mark.svg")), Files.readAllBytes(output.resolve(shared)));
+        assertArrayEquals(Files.readAllBytes(PAGES.resolve("other/mark.svg")), Files.readAllBytes(output.resolve(other)));
         assertEquals(Arrays.asList(HELP.resolve("media.xml") + ":14: warning: the image figures/none.png does not "
-            + "exist (looked for " + HELP.toAbsolutePath().resolve("figures/none.png") + ")"), page.warnings);
+            + "exist (looked for " + HELP.toAbsolutePath().resolve("figures/none.png") + "); it is not copied"),
+            page.warnings);
 
         // A copy that is already there is left alone, and no name is taken twice.
         FileTime old = FileTime.fromMillis(1_000_000_000_000L);
-        Files.setLastModifiedTime(output.resolve("images/mark.svg"), old);
+        Files.setLastModifiedTime(output.resolve(shared), old);
         convert("media");
-        assertEquals(old, Files.getLastModifiedTime(output.resolve("images/mark.svg")));
+        assertEquals(old, Files.getLastModifiedTime(output.resolve(shared)));
         try (java.util.stream.Stream<Path> files = Files.list(output.resolve("images"))) {
-            assertEquals(2, files.count());
+            assertEquals(3, files.count());
         }
     }
 
@@ -124,16 +126,57 @@ public class PageContentTest {
     }
 
     @Test
-    public void aChangedPageIsIndexedAgain() throws Exception {
+    public void aChangedOrDeletedPageIsSeenWithinOneRun() throws Exception {
         Path pages = folder.newFolder("pages").toPath();
         Path options = Files.copy(HELP.resolve("odeoptions.xml"), pages.resolve("odeoptions.xml"));
         Path solve = Files.copy(HELP.resolve("odesolve.xml"), pages.resolve("odesolve.xml"));
         Path output = folder.getRoot().toPath().resolve("odesolve.html");
         assertTrue(convert(solve, output).html.contains(">Tolerances</a>"));
-        Files.write(options, new String(Files.readAllBytes(options), StandardCharsets.UTF_8)
-            .replace("<title>Tolerances</title>", "<title>Error tolerances</title>").getBytes(StandardCharsets.UTF_8));
+        // The same size, a new time: only the time tells of the edit.
+        String edited = new String(Files.readAllBytes(options), StandardCharsets.UTF_8)
+            .replace("<title>Tolerances</title>", "<title>Tolerance2s</title>");
+        Files.write(options, edited.getBytes(StandardCharsets.UTF_8));
         Files.setLastModifiedTime(options, FileTime.fromMillis(System.currentTimeMillis() + 10_000));
-        assertTrue(convert(solve, output).html.contains(">Error tolerances</a>"));
+        assertTrue(convert(solve, output).html.contains(">Tolerance2s</a>"));
+        Files.delete(options);
+        Converted gone = convert(solve, output);
+        assertTrue(gone.html.contains("odeoptions.html\" class=\"missing-link\""));
+        assertTrue(gone.warnings.contains(pages.resolve("odesolve.xml") + ":6: warning: no page in " + pages
+            + " has the id odeoptions"));
+    }
+
+    /** A sibling that cannot be read costs only itself, and says so once, in our words. */
+    @Test
+    public void theIndexSkipsWhatItCannotReadAndWarnsOfSharedIds() throws Exception {
+        Path pages = folder.newFolder("pages").toPath();
+        Files.copy(HELP.resolve("odeoptions.xml"), pages.resolve("odeoptions.xml"));
+        Path solve = Files.copy(HELP.resolve("odesolve.xml"), pages.resolve("odesolve.xml"));
+        Files.createSymbolicLink(pages.resolve("a-dangling.xml"), Paths.get("nowhere.xml"));
+        Files.createSymbolicLink(pages.resolve("b-loop.xml"), Paths.get("b-loop.xml"));
+        Files.write(pages.resolve("c-bad.xml"), "<refentry><para>\n<unclosed>".getBytes(StandardCharsets.UTF_8));
+        Files.write(pages.resolve("z-twin.xml"), ("<refentry xmlns=\"http://docbook.org/ns/docbook\">"
+            + "<section xml:id=\"odeoptions_tolerances\"><title>Twin</title></section></refentry>")
+            .getBytes(StandardCharsets.UTF_8));
+        Converted page = convert(solve, folder.getRoot().toPath().resolve("odesolve.html"));
+        assertTrue(page.html.contains("<a href=\"odeoptions.html#odeoptions_tolerances\">Tolerances</a>"));
+        assertTrue(page.html.contains("<a href=\"odeoptions.html\">odeoptions</a>"));
+        String at = solve + ":";
+        List<String> expected = Arrays.asList(
+            at + " warning: the page index skips " + pages.resolve("a-dangling.xml")
+                + ", which is a symbolic link to a file that does not exist",
+            at + " warning: the page index skips " + pages.resolve("b-loop.xml")
+                + ", which cannot be read: Too many levels of symbolic links or unable to access attributes of symbolic link",
+            at + " warning: the page index skips " + pages.resolve("c-bad.xml") + ", which cannot be read: line 2: "
+                + "XML document structures must start and end within the same entity",
+            at + "7: warning: the id odeoptions_tolerances is held by odeoptions.xml and by z-twin.xml; "
+                + "the link leads to odeoptions.xml",
+            at + "8: warning: no page in " + pages + " has the id nowhere_at_all");
+        List<String> said = new ArrayList<>(page.warnings);
+        java.util.Collections.sort(said);
+        assertEquals(expected, said);
+        assertEquals("each is said once", Arrays.asList(at + "7: warning: the id odeoptions_tolerances is held by "
+            + "odeoptions.xml and by z-twin.xml; the link leads to odeoptions.xml", at + "8: warning: no page in "
+            + pages + " has the id nowhere_at_all"), convert(solve, folder.getRoot().toPath().resolve("o.html")).warnings);
     }
 
     @Test
