@@ -189,6 +189,37 @@ public class PageImagesTest {
     }
 
     @Test
+    public void plantedLinksAreNeverWrittenThrough() throws Exception {
+        Path pages = Files.createDirectory(root().resolve("pages"));
+        Files.write(pages.resolve("real.png"), png(0x0badf0));
+        Path input = Files.writeString(pages.resolve("page.xml"), page("\n" + image("real.png")));
+        Path elsewhere = Files.createDirectory(root().resolve("elsewhere"));
+        Path linked = Files.createDirectory(root().resolve("linked"));
+        Files.createSymbolicLink(linked.resolve("images"), elsewhere);
+        assertEquals(List.of(input + ":5: warning: the image real.png is not copied to " + linked.resolve("images")
+            + "/" + srcs(convertOnce(input)).get(0).substring("images/".length()) + ": " + linked.resolve("images")
+            + " is a symbolic link"), convert(input, linked.resolve("a.html")));
+        assertEquals(List.of(), tree(elsewhere));
+
+        Path out = Files.createDirectory(root().resolve("out"));
+        String name = srcs(convertOnce(input)).get(0);
+        Files.createDirectory(out.resolve("images"));
+        Path victim = Files.writeString(elsewhere.resolve("victim"), "kept");
+        Files.createSymbolicLink(out.resolve(name), victim);
+        assertEquals(List.of(input + ":5: warning: the image real.png is not copied to " + out.resolve(name)
+            + ": a symbolic link is in its place"), convert(input, out.resolve("a.html")));
+        assertEquals("kept", Files.readString(victim));
+        assertTrue(Files.isSymbolicLink(out.resolve(name)));
+    }
+
+    /** The page converted into a folder of its own, to learn the name its image gets. */
+    private Path convertOnce(Path input) throws IOException {
+        Path output = Files.createTempDirectory(root(), "once").resolve("a.html");
+        assertEquals(List.of(), convert(input, output));
+        return output;
+    }
+
+    @Test
     public void sameNamedImagesOfDifferentPagesKeepApartOnManyThreads() throws Exception {
         int pages = 16;
         Path out = Files.createDirectory(root().resolve("out"));
