@@ -11,6 +11,11 @@ tokens must have their own colour, inline code the text's size, every kind
 of text must reach WCAG AA contrast in the light and the dark scheme, and at
 a 375-pixel-wide window nothing may scroll sideways but code blocks.
 
+No page runs script: with the page's Content-Security-Policy taken out,
+none of the payloads a page smuggled in runs, and no link or image has an
+address whose scheme would run script; with the policy in, a script and an
+event handler planted by hand in a converted page do not run either.
+
     check_pages.py --vexora VEXORA --output DIR --validator HTML_VALIDATE --config JSON PAGE.xml...
 """
 
@@ -168,6 +173,49 @@ OVERFLOW = """(() => {
 
 MATHML = "http://www.w3.org/1998/Math/MathML"
 
+# What ran, and every address whose scheme a browser would run.
+SCRIPT_FACTS = """(() => ({
+  ran: window.ran === undefined ? null : String(window.ran),
+  addresses: [...document.querySelectorAll('[href], [src]')]
+    .map(element => element.href || element.src)
+    .filter(address => address && !/^(https?|mailto|ftp|file):/.test(new URL(address, location.href).protocol + ':'))
+}))()"""
+
+POLICY = """<meta http-equiv="Content-Security-Policy" """
+PLANTED = """<script>window.ran = 'planted script'</script><img src="x" onerror="window.ran = 'planted handler'">"""
+
+
+def scripts(browser, path):
+    """What script the page at path runs without its policy, and whether its policy holds."""
+    problems = []
+    with open(path, encoding="utf-8") as page:
+        html = page.read()
+    if POLICY not in html:
+        return ["the page carries no Content-Security-Policy"]
+    start = html.index(POLICY)
+    bare = os.path.join(os.path.dirname(path), ".without-policy-" + os.path.basename(path))
+    planted = os.path.join(os.path.dirname(path), ".planted-" + os.path.basename(path))
+    with open(bare, "w", encoding="utf-8") as page:
+        page.write(html[:start] + html[html.index(">", start) + 1:])
+    head = html.index("</head>")
+    with open(planted, "w", encoding="utf-8") as page:
+        page.write(html[:head] + PLANTED + html[head:])
+    try:
+        browser.open(bare)
+        facts = browser.evaluate(SCRIPT_FACTS)
+        if facts["ran"]:
+            problems.append("without its policy, the page ran %s" % facts["ran"])
+        for address in facts["addresses"]:
+            problems.append("an address would run script: %s" % address)
+        browser.open(planted)
+        ran = browser.evaluate(SCRIPT_FACTS)["ran"]
+        if ran:
+            problems.append("the policy let %s run" % ran)
+    finally:
+        os.remove(bare)
+        os.remove(planted)
+    return problems
+
 
 def check(path, facts):
     problems = []
@@ -223,7 +271,7 @@ def main():
             browser.width(1024)
             browser.open(path)
             facts = browser.evaluate(PAGE_FACTS)
-            problems = check(path, facts)
+            problems = check(path, facts) + scripts(browser, path)
             for scheme in ("light", "dark"):
                 browser.scheme(scheme)
                 browser.open(path)

@@ -3,6 +3,7 @@ package org.vexora.toolboxes.quillmorph;
 import com.icl.saxon.om.NamePool;
 import com.icl.saxon.output.HTMLEmitter;
 import com.icl.saxon.output.ProxyEmitter;
+import com.icl.saxon.tree.AttributeCollection;
 
 import java.io.BufferedWriter;
 import java.io.IOException;
@@ -11,8 +12,10 @@ import java.io.OutputStreamWriter;
 import java.io.Writer;
 import java.nio.charset.StandardCharsets;
 import java.util.HashMap;
+import java.util.Locale;
 import java.util.Map;
 import java.util.Properties;
+import java.util.Set;
 
 import javax.xml.transform.TransformerException;
 
@@ -26,6 +29,8 @@ import org.xml.sax.Attributes;
  */
 final class HtmlSyntax extends ProxyEmitter {
     private static final String XHTML_NAMESPACE = "http://www.w3.org/1999/xhtml";
+    private static final Set<String> ADDRESS_ATTRIBUTES =
+        Set.of("href", "src", "action", "formaction", "poster", "data", "cite", "background", "srcdoc");
 
     private final Map<Integer, Integer> htmlNames = new HashMap<>();
     private final Writer page;
@@ -60,7 +65,39 @@ final class HtmlSyntax extends ProxyEmitter {
                 declared[kept++] = namespaces[index];
             }
         }
-        super.startElement(html(nameCode), attributes, declared, kept);
+        super.startElement(html(nameCode), scriptless(attributes), declared, kept);
+    }
+
+    /**
+     * The attributes without event handlers and without addresses whose
+     * scheme would run script: whatever the stylesheets let through, the
+     * page runs nothing. A link that loses its address loses its target too.
+     */
+    private Attributes scriptless(Attributes attributes) {
+        int length = attributes.getLength();
+        boolean unsafe = false;
+        for (int index = 0; index < length; ++index) {
+            unsafe |= !harmless(attributes, index);
+        }
+        if (!unsafe) {
+            return attributes;
+        }
+        AttributeCollection kept = new AttributeCollection(namePool);
+        for (int index = 0; index < length; ++index) {
+            if (harmless(attributes, index) && !attributes.getLocalName(index).equals("target")) {
+                kept.addAttribute(attributes.getURI(index), attributes.getLocalName(index), attributes.getQName(index),
+                    attributes.getType(index), attributes.getValue(index));
+            }
+        }
+        return kept;
+    }
+
+    private static boolean harmless(Attributes attributes, int index) {
+        String name = attributes.getLocalName(index).toLowerCase(Locale.ROOT);
+        if (name.startsWith("on")) {
+            return false;
+        }
+        return !ADDRESS_ATTRIBUTES.contains(name) || SafeUrls.allowed(attributes.getValue(index));
     }
 
     @Override

@@ -42,6 +42,11 @@ public final class PageImages {
     public static String place(String fileref, double line) {
         PageContext page = PageContext.current();
         if (SafeUrls.scheme(fileref) != null) {
+            if (!SafeUrls.allowed(fileref)) {
+                page.warnings.add((int) line, "the image " + fileref
+                    + " is not written, as its scheme could run script");
+                return "";
+            }
             return fileref;
         }
         try {

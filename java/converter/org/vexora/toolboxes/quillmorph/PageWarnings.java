@@ -21,7 +21,34 @@ final class PageWarnings {
 
     /** A warning about the source's line; a line below 1 is one nobody could tell. */
     void add(int line, String text) {
-        texts.add((line > 0 ? page + ":" + line : page) + ": warning: " + XMLConvert5.withoutFullStop(text));
+        texts.add(printable((line > 0 ? page + ":" + line : page) + ": warning: " + XMLConvert5.withoutFullStop(text)));
+    }
+
+    /**
+     * The line as it may reach a terminal: a page's text could otherwise
+     * drive it or reorder the line. C0 and C1 controls, DEL, bidirectional
+     * controls and line separators appear as the \xHH of their UTF-8 bytes,
+     * as the bridge shows them in its messages.
+     */
+    static String printable(String text) {
+        StringBuilder shown = new StringBuilder(text.length());
+        text.codePoints().forEach(character -> {
+            boolean control = character < 0x20 || (character >= 0x7F && character <= 0x9F)
+                || (character >= 0x2028 && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069);
+            boolean loneSurrogate = character >= 0xD800 && character <= 0xDFFF;
+            if (!control && !loneSurrogate) {
+                shown.appendCodePoint(character);
+                return;
+            }
+            // All of them lie below U+10000: one, two or three bytes.
+            int[] bytes = character < 0x80 ? new int[] {character}
+                : character < 0x800 ? new int[] {0xC0 | character >> 6, 0x80 | (character & 0x3F)}
+                : new int[] {0xE0 | character >> 12, 0x80 | ((character >> 6) & 0x3F), 0x80 | (character & 0x3F)};
+            for (int value : bytes) {
+                shown.append(String.format("\\x%02x", value));
+            }
+        });
+        return shown.toString();
     }
 
     List<String> lines() {

@@ -9,7 +9,7 @@ import java.util.Set;
  * and ignores case before it reads a scheme, so "JaVa&#9;ScRiPt:" is
  * javascript: to it; the scheme is read here the same way.
  */
-final class SafeUrls {
+public final class SafeUrls {
     private static final Set<String> ALLOWED = Set.of("http", "https", "mailto", "ftp", "file");
 
     private SafeUrls() {
@@ -33,7 +33,7 @@ final class SafeUrls {
     }
 
     /** True for a relative reference or one of the schemes that run nothing. */
-    static boolean allowed(String url) {
+    public static boolean allowed(String url) {
         String scheme = scheme(url);
         return scheme == null || ALLOWED.contains(scheme);
     }

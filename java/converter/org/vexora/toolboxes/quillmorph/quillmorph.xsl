@@ -17,6 +17,7 @@
   <xsl:include href="mathml.xsl"/>
   <xsl:include href="images.xsl"/>
   <xsl:include href="links.xsl"/>
+  <xsl:include href="addresses.xsl"/>
   <xsl:include href="direction.xsl"/>
   <xsl:include href="highlighting.xsl"/>
 

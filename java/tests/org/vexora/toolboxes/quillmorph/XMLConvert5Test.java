@@ -51,6 +51,8 @@ public class XMLConvert5Test {
     public void functionPageHasNameSynopsisCodeAndLinks() throws Exception {
         String html = convertExample("xmlconvert5");
         assertTrue(html.startsWith("<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+            + "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'; "
+            + "frame-src 'none'; form-action 'none'; base-uri 'none'\">"
             + "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
             + "<title>XMLConvert5 — converts a DocBook 5 help page into an HTML page</title><style>"));
         assertContains(html,
