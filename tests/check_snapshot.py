@@ -2,9 +2,12 @@
 """The compiled-stylesheet snapshot is a pure optimisation.
 
 Every page converts to the same bytes with the snapshot as without it; a
-snapshot whose key is stale (a stylesheet of a copied DocBook tree touched),
-a truncated file and a corrupt file each make the converter compile, with
-the same output again.
+snapshot whose key is stale (a stylesheet of a copied DocBook tree touched,
+the converter's jar changed), a truncated file, a corrupt one and one whose
+header claims more than it holds each make the converter compile, with the
+same output again. So does a snapshot that is not trusted like code: a file
+writable by its group or others, one of another user, one in a directory
+that others may write (unless it is sticky and the file is the user's).
 
     check_snapshot.py --vexora VEXORA --java JAVA --classpath CP --snapshot FILE --work DIR PAGE.xml...
 """
@@ -12,26 +15,41 @@ the same output again.
 import argparse
 import filecmp
 import os
+import pwd
 import shutil
 import subprocess
 import sys
+import zipfile
 
 DOCBOOK = "/usr/share/xml/docbook/stylesheet/docbook-xsl-ns"
 
 
-def convert(options, output, snapshot, docbook=DOCBOOK):
+def convert(options, output, snapshot, docbook=DOCBOOK, classpath=None):
     """Converts every page into output in one vexora run; returns what it reported."""
     os.makedirs(output, exist_ok=True)
     statements = "\n".join('XMLConvert5("%s", "%s")' % (page, os.path.join(output, os.path.basename(page)[:-4] + ".html"))
                            for page in options.pages)
-    run = subprocess.run([options.vexora, "--snapshot", snapshot, "--docbook-xsl", docbook,
-                          "-J", "-Dquillmorph.snapshot.report=true"],
-                         input=statements, capture_output=True, text=True)
+    command = [options.vexora, "--snapshot", snapshot, "--docbook-xsl", docbook, "-J", "-Dquillmorph.snapshot.report=true"]
+    if classpath:
+        command += ["--classpath", classpath]
+    run = subprocess.run(command, input=statements, capture_output=True, text=True)
     reports = [line for line in run.stderr.splitlines() if line.startswith("quillmorph: ")
                and ("snapshot" in line or "compiled stylesheets" in line)]
     if len(reports) != 1:
         sys.exit("expected one report of the stylesheets, got:\n" + run.stderr)
     return reports[0]
+
+
+def header_length(data):
+    """Bytes before the payload: magic and key (Java's writeUTF), the modules, length and checksum."""
+    at = 0
+    for _ in range(2):
+        at += 2 + int.from_bytes(data[at:at + 2], "big")
+    count = int.from_bytes(data[at:at + 4], "big")
+    at += 4
+    for _ in range(count):
+        at += 2 + int.from_bytes(data[at:at + 2], "big")
+    return at + 12
 
 
 def same_pages(options, one, other):
@@ -80,20 +98,69 @@ def main():
     expect("with a stale key", convert(options, stale_output, copied_snapshot, docbook),
            "have changed since it was made", stale_output)
 
+    # The converter's jar changed, its snapshot not.
+    jar = next(part for part in options.classpath.split(":") if part.endswith("quillmorph.jar"))
+    changed_jar = os.path.join(options.work, "changed", "quillmorph.jar")
+    os.makedirs(os.path.dirname(changed_jar))
+    shutil.copy(jar, changed_jar)
+    with zipfile.ZipFile(changed_jar, "a") as archive:
+        archive.writestr("changed.txt", "a jar rebuilt without its snapshot\n")
+    changed_output = os.path.join(options.work, "changed-jar")
+    expect("with a changed converter jar", convert(options, changed_output, options.snapshot,
+                                                   classpath=options.classpath.replace(jar, changed_jar)),
+           "have changed since it was made", changed_output)
+
     with open(options.snapshot, "rb") as whole:
         data = whole.read()
-    truncated = os.path.join(options.work, "truncated.snapshot")
-    with open(truncated, "wb") as part:
-        part.write(data[:len(data) // 2])
-    truncated_output = os.path.join(options.work, "truncated")
-    expect("with a truncated snapshot", convert(options, truncated_output, truncated),
-           "could not be read", truncated_output)
-    corrupt = os.path.join(options.work, "corrupt.snapshot")
-    with open(corrupt, "wb") as damaged:
-        middle = len(data) // 2
-        damaged.write(data[:middle] + bytes(byte ^ 0x5A for byte in data[middle:middle + 4096]) + data[middle + 4096:])
-    corrupt_output = os.path.join(options.work, "corrupt")
-    expect("with a corrupt snapshot", convert(options, corrupt_output, corrupt), "could not be read", corrupt_output)
+
+    def snapshot(name, content=data, directory=options.work):
+        """A snapshot with content in directory, beside a copy of the built list of its classes."""
+        os.makedirs(directory, exist_ok=True)
+        path = os.path.join(directory, name + ".snapshot")
+        with open(path, "wb") as file:
+            file.write(content)
+        shutil.copy(options.snapshot + ".classes", path + ".classes")
+        return path
+
+    def case(what, path, wanted):
+        output = os.path.join(options.work, "out-" + os.path.basename(os.path.dirname(path)) + "-"
+                              + os.path.basename(path))
+        expect(what, convert(options, output, path), wanted, output)
+
+    case("with a truncated snapshot", snapshot("truncated", data[:len(data) // 2]), "its header claims a payload")
+    middle = len(data) // 2
+    case("with a corrupt snapshot",
+         snapshot("corrupt", data[:middle] + bytes(byte ^ 0x5A for byte in data[middle:middle + 4096]) + data[middle + 4096:]),
+         "its checksum does not match")
+    # The payload's length is the int before the checksum, twelve bytes before the payload.
+    huge = bytearray(data)
+    length_at = header_length(data) - 12
+    huge[length_at:length_at + 4] = (0x7FFFFFFF).to_bytes(4, "big")
+    case("with a huge length in the header", snapshot("huge", bytes(huge)), "its header claims a payload of 2147483647")
+
+    for mode, wanted in ((0o664, "writable by its group or by others"), (0o646, "writable by its group or by others")):
+        path = snapshot("mode-%o" % mode)
+        os.chmod(path, mode)
+        case("with a snapshot of mode %o" % mode, path, wanted)
+    writable = os.path.join(options.work, "writable")
+    path = snapshot("in-writable", directory=writable)
+    os.chmod(writable, 0o777)
+    case("in a directory others may write", path, "its directory %s is writable by others" % writable)
+    sticky = os.path.join(options.work, "sticky")
+    path = snapshot("in-sticky", directory=sticky)
+    os.chmod(sticky, 0o1777)
+    case("the user's own in a sticky directory", path, "compiled stylesheets read from")
+    if os.geteuid() == 0:
+        path = snapshot("of-another", directory=os.path.join(options.work, "other"))
+        os.chown(path, pwd.getpwnam("nobody").pw_uid, -1)
+        case("of another user", path, "it belongs to nobody, not to root")
+        path = snapshot("of-another-in-sticky", directory=sticky)
+        os.chown(path, pwd.getpwnam("nobody").pw_uid, -1)
+        case("of another user in a sticky directory", path, "it belongs to nobody")
+        classes = snapshot("list-of-another", directory=os.path.join(options.work, "list")) + ".classes"
+        os.chown(classes, pwd.getpwnam("nobody").pw_uid, -1)
+        case("with a list of classes of another user", classes[:-len(".classes")],
+             "its list of classes %s is not trusted: it belongs to nobody" % classes)
     sys.exit(1 if failed else 0)
 
 

@@ -1,17 +1,18 @@
 package org.vexora.toolboxes.quillmorph;
 
 import com.esotericsoftware.kryo.Kryo;
+import com.esotericsoftware.kryo.KryoException;
 import com.esotericsoftware.kryo.Registration;
 import com.esotericsoftware.kryo.Serializer;
 import com.esotericsoftware.kryo.io.Input;
 import com.esotericsoftware.kryo.io.Output;
 import com.esotericsoftware.kryo.util.DefaultClassResolver;
-import com.esotericsoftware.kryo.util.IdentityObjectIntMap;
 import com.esotericsoftware.kryo.util.MapReferenceResolver;
 
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
+import java.io.ObjectInputFilter;
 import java.io.ObjectInputStream;
 import java.io.ObjectOutputStream;
 import java.lang.reflect.Constructor;
@@ -19,6 +20,10 @@ import java.lang.reflect.Method;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.text.DecimalFormatSymbols;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Set;
+import java.util.TreeSet;
 
 import javax.xml.transform.SourceLocator;
 import javax.xml.transform.TransformerException;
@@ -30,19 +35,49 @@ import org.objenesis.strategy.StdInstantiatorStrategy;
  * Kryo as the compiled stylesheet needs it. None of Saxon 6's classes is
  * Serializable, so the graph goes field by field; the few classes that
  * cannot have serializers of their own.
+ *
+ * A snapshot is read like code: only the classes of a list that the build
+ * wrote beside it, and that is trusted as the snapshot itself is, are
+ * registered; a class named in the payload is refused, never looked up.
+ * Writing first records the classes that the graph holds.
  */
 final class SnapshotKryo extends Kryo {
-    private final StdInstantiatorStrategy objenesis = new StdInstantiatorStrategy();
+    /** What DecimalFormatSymbols needs of Java serialization, and nothing else. */
+    private static final ObjectInputFilter DECIMAL_FORMAT_SYMBOLS = ObjectInputFilter.Config.createFilter(
+        "java.text.DecimalFormatSymbols;java.util.Locale;maxdepth=4;maxrefs=64;maxarray=64;maxbytes=8192;!*");
 
-    SnapshotKryo() {
-        super(new ClassNames(), new MapReferenceResolver());
-        setRegistrationRequired(false);
+    private final StdInstantiatorStrategy objenesis = new StdInstantiatorStrategy();
+    private final ClassNames names;
+
+    /** A Kryo that registers each class it meets, to learn the list; its output is not for reading. */
+    static SnapshotKryo recording() {
+        return new SnapshotKryo(new ClassNames());
+    }
+
+    /** A Kryo that reads and writes only the classes listed, in this order. */
+    static SnapshotKryo registering(List<Class<?>> classes) {
+        SnapshotKryo kryo = new SnapshotKryo(new ClassNames());
+        kryo.setRegistrationRequired(true);
+        for (Class<?> type : classes) {
+            kryo.register(type);
+        }
+        return kryo;
+    }
+
+    private SnapshotKryo(ClassNames names) {
+        super(names, new MapReferenceResolver());
+        this.names = names;
         setReferences(true);
         setClassLoader(SnapshotKryo.class.getClassLoader());
         addDefaultSerializer(Method.class, new MethodSerializer());
         addDefaultSerializer(Path.class, new PathSerializer());
         addDefaultSerializer(TransformerException.class, new TransformerExceptionSerializer());
         addDefaultSerializer(DecimalFormatSymbols.class, new JavaSerialized());
+    }
+
+    /** The names of the classes met so far that Kryo had not registered by itself, in name order. */
+    List<String> recordedClasses() {
+        return new ArrayList<>(names.recorded);
     }
 
     /**
@@ -59,29 +94,18 @@ final class SnapshotKryo extends Kryo {
         return objenesis.newInstantiatorOf(type);
     }
 
-    /**
-     * Kryo 2.20 writes the id of a newly named class as one byte but reads it
-     * as a variable-length int: from the 129th class on, the stream would
-     * misalign. This writes it as it is read.
-     */
     private static final class ClassNames extends DefaultClassResolver {
+        final Set<String> recorded = new TreeSet<>();
+
         @Override
-        protected void writeName(Output output, @SuppressWarnings("rawtypes") Class type, Registration registration) {
-            output.writeByte(NAME + 2);
-            if (classToNameId != null) {
-                int known = classToNameId.get(type, -1);
-                if (known != -1) {
-                    output.writeInt(known, true);
-                    return;
-                }
-            }
-            int nameId = nextNameId++;
-            if (classToNameId == null) {
-                classToNameId = new IdentityObjectIntMap<>();
-            }
-            classToNameId.put(type, nameId);
-            output.writeInt(nameId, true);
-            output.writeString(type.getName());
+        public Registration registerImplicit(@SuppressWarnings("rawtypes") Class type) {
+            recorded.add(type.getName());
+            return super.registerImplicit(type);
+        }
+
+        @Override
+        protected Registration readName(Input input) {
+            throw new KryoException("the snapshot names a class that is not on its list");
         }
     }
 
@@ -89,7 +113,7 @@ final class SnapshotKryo extends Kryo {
     private static final class MethodSerializer extends Serializer<Method> {
         @Override
         public void write(Kryo kryo, Output output, Method method) {
-            output.writeString(method.getDeclaringClass().getName());
+            kryo.writeClass(output, method.getDeclaringClass());
             output.writeString(method.getName());
             Class<?>[] parameters = method.getParameterTypes();
             output.writeInt(parameters.length, true);
@@ -101,7 +125,8 @@ final class SnapshotKryo extends Kryo {
         @Override
         public Method read(Kryo kryo, Input input, Class<Method> type) {
             try {
-                Class<?> owner = Class.forName(input.readString(), false, kryo.getClassLoader());
+                // Only a class on the list can own a method of the stylesheet.
+                Class<?> owner = kryo.readClass(input).getType();
                 String name = input.readString();
                 Class<?>[] parameters = new Class<?>[input.readInt(true)];
                 for (int index = 0; index < parameters.length; ++index) {
@@ -203,6 +228,8 @@ final class SnapshotKryo extends Kryo {
 
     /** A Serializable object as its Java serialization, length first. */
     private static final class JavaSerialized extends Serializer<Object> {
+        private static final int SERIALIZED_BYTES = 8192;
+
         @Override
         public void write(Kryo kryo, Output output, Object object) {
             ByteArrayOutputStream bytes = new ByteArrayOutputStream();
@@ -217,8 +244,13 @@ final class SnapshotKryo extends Kryo {
 
         @Override
         public Object read(Kryo kryo, Input input, Class<Object> type) {
-            byte[] bytes = input.readBytes(input.readInt(true));
+            int length = input.readInt(true);
+            if (length < 0 || length > SERIALIZED_BYTES) {
+                throw new KryoException("a serialized object of " + length + " bytes is more than its kind needs");
+            }
+            byte[] bytes = input.readBytes(length);
             try (ObjectInputStream in = new ObjectInputStream(new ByteArrayInputStream(bytes))) {
+                in.setObjectInputFilter(DECIMAL_FORMAT_SYMBOLS);
                 return in.readObject();
             } catch (IOException | ClassNotFoundException e) {
                 throw new IllegalStateException(e);

@@ -6,10 +6,14 @@ import com.esotericsoftware.kryo.io.Output;
 import com.icl.saxon.PreparedStyleSheet;
 import com.icl.saxon.om.NamePool;
 
+import java.io.BufferedInputStream;
 import java.io.DataInputStream;
 import java.io.DataOutputStream;
+import java.io.FilterInputStream;
 import java.io.IOException;
+import java.io.InputStream;
 import java.lang.reflect.Field;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
@@ -33,6 +37,13 @@ import javax.xml.transform.Templates;
  * every input of the compilation, and a stale key, a missing or damaged file
  * or any failure while reading leaves the converter to compile, as it would
  * without the file.
+ *
+ * What it holds runs as code, and the key and checksum only detect
+ * staleness and damage: the file and the list of classes beside it
+ * (FILE.classes, the only classes it may hold) are read only when they are
+ * trusted like the converter's jar, every length is checked against the
+ * file before anything is allocated, and nothing is looked up by a name
+ * from the payload.
  */
 final class StylesheetSnapshot {
     /** Java system property that gives the snapshot's file. */
@@ -54,37 +65,80 @@ final class StylesheetSnapshot {
         }
         List<Path> modules = new ArrayList<>();
         Templates templates = DocBookStylesheet.compile(modules);
-        write(Paths.get(arguments[0]), (PreparedStyleSheet) templates, modules);
+        write(Paths.get(arguments[0]), templates, modules);
+    }
+
+    /** A snapshot that is not read, and why. */
+    static final class Refused extends Exception {
+        private static final long serialVersionUID = 1L;
+        /** Said whether or not reports were asked for: someone else may have put the file there. */
+        final boolean untrusted;
+
+        Refused(String reason, boolean untrusted) {
+            super(reason);
+            this.untrusted = untrusted;
+        }
     }
 
     /** The compiled stylesheet from the configured file, or null when it cannot be used. */
     static Templates load(Path location) {
-        String refused;
         long start = System.nanoTime();
         try {
-            refused = refusal(location);
-            if (refused == null) {
-                try (DataInputStream in = new DataInputStream(Files.newInputStream(location))) {
-                    refused = staleness(in);
-                    if (refused == null) {
-                        Templates templates = read(in);
-                        report("compiled stylesheets read from " + location + " in "
-                            + (System.nanoTime() - start) / 1_000_000 + " ms");
-                        return templates;
-                    }
-                }
+            Templates templates = read(location);
+            report("compiled stylesheets read from " + location + " in "
+                + (System.nanoTime() - start) / 1_000_000 + " ms");
+            return templates;
+        } catch (Refused e) {
+            String text = "compiling the stylesheets: the snapshot " + location + " is not used, as " + e.getMessage();
+            if (e.untrusted) {
+                System.err.println("quillmorph: warning: " + text);
+            } else {
+                report(text);
             }
-        } catch (Throwable e) {
-            // Whatever went wrong, compiling gives the same stylesheet.
-            refused = "it could not be read (" + e + ")";
         }
-        report("compiling the stylesheets: the snapshot " + location + " is not used, as " + refused);
         return null;
     }
 
     private static void report(String text) {
         if (Boolean.getBoolean(REPORT_PROPERTY)) {
             System.err.println("quillmorph: " + text);
+        }
+    }
+
+    /** The list of classes that the snapshot at location may hold. */
+    static Path classList(Path location) {
+        return location.resolveSibling(location.getFileName() + ".classes");
+    }
+
+    /** The stylesheet in the snapshot at location. */
+    static Templates read(Path location) throws Refused {
+        String refused = refusal(location);
+        if (refused != null) {
+            throw new Refused(refused, false);
+        }
+        if (!Files.isRegularFile(classList(location))) {
+            throw new Refused("its list of classes " + classList(location) + " does not exist", false);
+        }
+        for (Path file : List.of(location, classList(location))) {
+            String untrusted = TrustedFiles.refusal(file);
+            if (untrusted != null) {
+                throw new Refused((file.equals(location) ? "" : "its list of classes " + file + " is not trusted: ")
+                    + untrusted, true);
+            }
+        }
+        try (CountedInput counted = new CountedInput(new BufferedInputStream(Files.newInputStream(location)));
+             DataInputStream in = new DataInputStream(counted)) {
+            Header header = new Header(in, counted, Files.size(location));
+            String stale = header.staleness();
+            if (stale != null) {
+                throw new Refused(stale, false);
+            }
+            return readPayload(in, header, classes(classList(location)));
+        } catch (Refused e) {
+            throw e;
+        } catch (Throwable e) {
+            // Whatever went wrong, compiling gives the same stylesheet.
+            throw new Refused("it could not be read (" + e + ")", false);
         }
     }
 
@@ -101,17 +155,70 @@ final class StylesheetSnapshot {
         return null;
     }
 
-    /** Reads the file's header: why it does not fit this converter, or null, leaving in at the payload. */
-    private static String staleness(DataInputStream in) throws IOException {
-        if (!MAGIC.equals(in.readUTF())) {
-            return "it is not a snapshot";
+    /** The file's header, each length checked against what the file holds. */
+    private static final class Header {
+        final String key;
+        final List<Path> modules = new ArrayList<>();
+        final int payloadLength;
+        final long checksum;
+        private final boolean snapshot;
+
+        Header(DataInputStream in, CountedInput counted, long size) throws IOException, Refused {
+            snapshot = MAGIC.equals(in.readUTF());
+            if (!snapshot) {
+                key = null;
+                payloadLength = 0;
+                checksum = 0;
+                return;
+            }
+            key = in.readUTF();
+            int count = in.readInt();
+            // Each module's path takes two bytes at least.
+            if (count < 0 || count > size / 2) {
+                throw new Refused("its header claims " + count + " modules, more than the file holds", false);
+            }
+            for (; count > 0; --count) {
+                modules.add(Paths.get(in.readUTF()));
+            }
+            payloadLength = in.readInt();
+            checksum = in.readLong();
+            long left = size - counted.count;
+            if (payloadLength < 0 || payloadLength != left) {
+                throw new Refused("its header claims a payload of " + payloadLength + " bytes, where the file holds "
+                    + left, false);
+            }
         }
-        String key = in.readUTF();
-        List<Path> modules = new ArrayList<>();
-        for (int count = in.readInt(); count > 0; --count) {
-            modules.add(Paths.get(in.readUTF()));
+
+        /** Why the snapshot does not fit this converter, or null. */
+        String staleness() throws IOException {
+            if (!snapshot) {
+                return "it is not a snapshot";
+            }
+            return key.equals(key(modules)) ? null : "its stylesheets, jars or Java have changed since it was made";
         }
-        return key.equals(key(modules)) ? null : "its stylesheets, jars or Java have changed since it was made";
+    }
+
+    /** Counts the bytes read through it, so that a length can be held against what is left. */
+    private static final class CountedInput extends FilterInputStream {
+        long count;
+
+        CountedInput(InputStream in) {
+            super(in);
+        }
+
+        @Override
+        public int read() throws IOException {
+            int value = super.read();
+            count += value >= 0 ? 1 : 0;
+            return value;
+        }
+
+        @Override
+        public int read(byte[] bytes, int offset, int length) throws IOException {
+            int read = super.read(bytes, offset, length);
+            count += Math.max(read, 0);
+            return read;
+        }
     }
 
     /** Every input of the compilation: the modules, our jar, Saxon, Kryo, Java and the setting. */
@@ -165,30 +272,58 @@ final class StylesheetSnapshot {
 
     private static byte[] bytesOf(NamePool pool) {
         Output output = new Output(4096, -1);
-        new SnapshotKryo().writeObject(output, pool);
+        SnapshotKryo.recording().writeObject(output, pool);
         return output.toBytes();
     }
 
-    private static void write(Path location, PreparedStyleSheet templates, List<Path> modules) throws Exception {
+    /** Writes the snapshot of templates at location, and the list of its classes beside it. */
+    static void write(Path location, Object templates, List<Path> modules) throws Exception {
+        // A first pass learns the classes the graph holds; the second writes them by number.
+        List<String> names = onLargeStack(() -> {
+            SnapshotKryo recording = SnapshotKryo.recording();
+            recording.writeClassAndObject(new Output(1 << 20, -1), templates);
+            return recording.recordedClasses();
+        });
+        List<Class<?>> classes = new ArrayList<>();
+        for (String name : names) {
+            classes.add(Class.forName(name, false, StylesheetSnapshot.class.getClassLoader()));
+        }
         byte[] payload = onLargeStack(() -> {
             Output output = new Output(1 << 20, -1);
-            new SnapshotKryo().writeObject(output, templates);
+            SnapshotKryo.registering(classes).writeClassAndObject(output, templates);
             return output.toBytes();
         });
+        write(location, modules, payload, names);
+    }
+
+    /** Writes payload as the snapshot at location, with the list of the classes it may hold. */
+    static void write(Path location, List<Path> modules, byte[] payload, List<String> names) throws IOException {
         CRC32 checksum = new CRC32();
         checksum.update(payload);
+        writeAtomically(classList(location), file -> file.write(String.join("\n", names).concat("\n")
+            .getBytes(StandardCharsets.UTF_8)));
+        writeAtomically(location, file -> {
+            file.writeUTF(MAGIC);
+            file.writeUTF(key(modules));
+            file.writeInt(modules.size());
+            for (Path module : modules) {
+                file.writeUTF(module.toString());
+            }
+            file.writeInt(payload.length);
+            file.writeLong(checksum.getValue());
+            file.write(payload);
+        });
+    }
+
+    private interface Content {
+        void writeTo(DataOutputStream file) throws IOException;
+    }
+
+    private static void writeAtomically(Path location, Content content) throws IOException {
         Path temporary = Files.createTempFile(location.toAbsolutePath().getParent(), ".snapshot-", ".tmp");
         try {
             try (DataOutputStream file = new DataOutputStream(Files.newOutputStream(temporary))) {
-                file.writeUTF(MAGIC);
-                file.writeUTF(key(modules));
-                file.writeInt(modules.size());
-                for (Path module : modules) {
-                    file.writeUTF(module.toString());
-                }
-                file.writeInt(payload.length);
-                file.writeLong(checksum.getValue());
-                file.write(payload);
+                content.writeTo(file);
             }
             Files.setPosixFilePermissions(temporary, PosixFilePermissions.fromString("rw-r--r--"));
             Files.move(temporary, location, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
@@ -197,19 +332,32 @@ final class StylesheetSnapshot {
         }
     }
 
+    /** The classes of the list at file, in its order. */
+    private static List<Class<?>> classes(Path file) throws IOException, ClassNotFoundException {
+        List<Class<?>> classes = new ArrayList<>();
+        for (String name : Files.readAllLines(file, StandardCharsets.UTF_8)) {
+            if (!name.isEmpty()) {
+                classes.add(Class.forName(name, false, StylesheetSnapshot.class.getClassLoader()));
+            }
+        }
+        return classes;
+    }
+
     /** The stylesheet from the payload that in is at. */
-    private static Templates read(DataInputStream in) throws Exception {
-        byte[] payload = new byte[in.readInt()];
-        long expected = in.readLong();
+    private static Templates readPayload(DataInputStream in, Header header, List<Class<?>> classes) throws Exception {
+        byte[] payload = new byte[header.payloadLength];
         in.readFully(payload);
         CRC32 checksum = new CRC32();
         checksum.update(payload);
         // A damaged graph might still read, as a different stylesheet.
-        if (checksum.getValue() != expected) {
-            throw new IOException("its checksum does not match");
+        if (checksum.getValue() != header.checksum) {
+            throw new Refused("its checksum does not match", false);
         }
-        PreparedStyleSheet templates = onLargeStack(
-            () -> new SnapshotKryo().readObject(new Input(payload), PreparedStyleSheet.class));
+        Object read = onLargeStack(() -> SnapshotKryo.registering(classes).readClassAndObject(new Input(payload)));
+        if (!(read instanceof PreparedStyleSheet)) {
+            throw new Refused("it holds no compiled stylesheet", false);
+        }
+        PreparedStyleSheet templates = (PreparedStyleSheet) read;
         useAsDefault(templates.getNamePool());
         return templates;
     }
