@@ -1,9 +1,10 @@
 #include "JniException.hpp"
 
 #include "JniReference.hpp"
-#include "Utf8Text.hpp"
 
 namespace JovikException {
+
+using bridge::LocalReference;
 
 namespace {
 
@@ -162,21 +163,12 @@ std::string JniException::captureExceptionName(JNIEnv *env)
 
 std::string JniException::javaStringToText(JNIEnv *env, jstring text)
 {
-    struct Characters {
-        JNIEnv *env;
-        jstring text;
-        const char *bytes;
-        ~Characters()
-        {
-            if (bytes != nullptr)
-                env->ReleaseStringUTFChars(text, bytes);
-        }
-    } characters{env, text, env->GetStringUTFChars(text, nullptr)};
-    if (characters.bytes == nullptr) {
+    const bridge::StringCharacters characters(env, text);
+    if (characters.get() == nullptr) {
         javaCallThrew(env);
         return std::string();
     }
-    return Utf8Text::fromModified(characters.bytes);
+    return std::string(characters.get());
 }
 
 void JniException::clearPendingException(JNIEnv *env)

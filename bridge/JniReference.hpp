@@ -3,6 +3,9 @@
 
 #include <jni.h>
 
+// The owners of what the bridge takes from JNI, each released on every path.
+namespace bridge {
+
 // Sole owner of one JNI local reference. DeleteLocalRef is one of the few
 // JNI functions allowed while a Java exception is pending, so the holder may
 // release its reference on any path, including unwinding after a failure.
@@ -63,5 +66,32 @@ private:
     JNIEnv *env;
     Reference reference;
 };
+
+// Owner of the characters GetStringUTFChars gave for one string: null when
+// it gave none, which leaves an OutOfMemoryError pending.
+class StringCharacters {
+public:
+    StringCharacters(JNIEnv *env, jstring text) noexcept
+        : env(env), text(text), characters(env->GetStringUTFChars(text, nullptr))
+    {
+    }
+    ~StringCharacters()
+    {
+        if (characters != nullptr)
+            env->ReleaseStringUTFChars(text, characters);
+    }
+
+    StringCharacters(const StringCharacters &) = delete;
+    StringCharacters &operator=(const StringCharacters &) = delete;
+
+    const char *get() const noexcept { return characters; }
+
+private:
+    JNIEnv *env;
+    jstring text;
+    const char *characters;
+};
+
+}
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <jni.h>
 
+namespace bridge {
+
 // A JNI local frame around one conversion. The virtual machine can make
 // local references that the bridge never receives (NewObject keeps one to
 // a new object whose constructor then throws); popping the frame frees
@@ -24,5 +26,7 @@ public:
 private:
     JNIEnv *env;
 };
+
+}
 
 #endif

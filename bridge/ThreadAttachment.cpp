@@ -2,6 +2,8 @@
 
 #include "JniException.hpp"
 
+namespace bridge {
+
 ThreadAttachment::ThreadAttachment(JavaVM *jvm) : jvm(jvm), environment(nullptr), attachedHere(false)
 {
     const jint state = jvm->GetEnv(reinterpret_cast<void **>(&environment), JNI_VERSION_1_6);
@@ -19,4 +21,6 @@ ThreadAttachment::~ThreadAttachment()
 {
     if (attachedHere)
         jvm->DetachCurrentThread();
+}
+
 }

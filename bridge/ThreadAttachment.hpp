@@ -3,6 +3,8 @@
 
 #include <jni.h>
 
+namespace bridge {
+
 // The calling thread's place in the virtual machine for one conversion. A
 // thread that was attached already (the interpreter's) stays attached; one
 // that this object had to attach is detached again when it goes, so that a
@@ -23,5 +25,7 @@ private:
     JNIEnv *environment;
     bool attachedHere;
 };
+
+}
 
 #endif

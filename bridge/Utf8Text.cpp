@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace bridge {
+
 namespace {
 
 bool continuation(unsigned char byte)
@@ -178,4 +180,6 @@ std::string Utf8Text::printable(const std::string &bytes)
         }
     }
     return text;
+}
+
 }

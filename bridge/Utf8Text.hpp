@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace bridge {
+
 // The interpreter's strings are UTF-8 (RFC 3629); JNI reads modified UTF-8.
 // Handing one over for the other would let bytes that are not UTF-8 name a
 // different, existing file, so paths are checked and re-encoded here.
@@ -30,5 +32,7 @@ public:
     // pass for another path.
     static std::string printable(const std::string &bytes);
 };
+
+}
 
 #endif

@@ -12,6 +12,8 @@
 namespace org_vexora_toolboxes_quillmorph {
 
 using namespace JovikException;
+using bridge::GlobalReference;
+using bridge::LocalReference;
 
 namespace {
 
@@ -27,11 +29,11 @@ XMLConvert5::XMLConvert5(JavaVM *jvm)
     JNIEnv *env = attachedEnv();
     const std::string path = classPath();
 
-    jclass foundClass = env->FindClass(path.c_str());
-    if (foundClass == nullptr)
+    LocalReference<jclass> foundClass(env, env->FindClass(path.c_str()));
+    if (!foundClass)
         throw JniClassNotFoundException(env, path);
-    GlobalReference<jclass> classReference(env, static_cast<jclass>(env->NewGlobalRef(foundClass)));
-    env->DeleteLocalRef(foundClass);
+    GlobalReference<jclass> classReference(env, static_cast<jclass>(env->NewGlobalRef(foundClass.get())));
+    foundClass.reset();
     if (!classReference)
         throw JniObjectCreationException(env, path);
 
@@ -55,9 +57,9 @@ XMLConvert5::XMLConvert5(JavaVM *jvm, jobject object)
 {
     JNIEnv *env = attachedEnv();
 
-    jclass objectClass = env->GetObjectClass(object);
-    GlobalReference<jclass> classReference(env, static_cast<jclass>(env->NewGlobalRef(objectClass)));
-    env->DeleteLocalRef(objectClass);
+    LocalReference<jclass> objectClass(env, env->GetObjectClass(object));
+    GlobalReference<jclass> classReference(env, static_cast<jclass>(env->NewGlobalRef(objectClass.get())));
+    objectClass.reset();
     if (!classReference)
         throw JniObjectCreationException(env, classPath());
     GlobalReference<jobject> objectReference(env, env->NewGlobalRef(object));

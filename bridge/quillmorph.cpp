@@ -17,7 +17,10 @@
 
 namespace {
 
-const int errorCode = 999;
+using bridge::LocalFrame;
+using bridge::ThreadAttachment;
+using bridge::Utf8Text;
+
 const char *const moduleName = "quillmorph";
 // Room for the references one conversion makes at a time.
 const jint localFrameCapacity = 16;
@@ -37,10 +40,13 @@ Path useBackslashes(const char *path)
     return copy;
 }
 
+// message is Java's text (modified UTF-8) or the bridge's own (UTF-8, which
+// reads the same in both).
 void reportConversionError(const char *inputPath, const std::string &message)
 {
-    Vexerror(errorCode, gettext("%s: Error while converting the documentation file %s: %s.\n"), moduleName,
-             Utf8Text::printable(inputPath).c_str(), Utf8Text::printable(message).c_str());
+    Vexerror(VEXORA_ERROR_CODE, gettext("%s: Error while converting the documentation file %s: %s.\n"), moduleName,
+             Utf8Text::printable(inputPath).c_str(),
+             Utf8Text::printable(Utf8Text::fromModified(message)).c_str());
 }
 
 // The first of the two paths that is not UTF-8, reported; false if none.
@@ -64,7 +70,7 @@ int convert(const char *inputPath, const char *outputPath)
 {
     JavaVM *jvm = getVexoraJavaVM();
     if (jvm == nullptr) {
-        Vexerror(errorCode, gettext("%s: No Java virtual machine is running.\n"), moduleName);
+        Vexerror(VEXORA_ERROR_CODE, gettext("%s: No Java virtual machine is running.\n"), moduleName);
         return 0;
     }
     if (refusedAsNotUtf8(inputPath, outputPath))
@@ -99,9 +105,9 @@ int convert(const char *inputPath, const char *outputPath)
 void reportUnexpected(const char *format, const char *inputPath) noexcept
 {
     try {
-        Vexerror(errorCode, format, moduleName, Utf8Text::printable(inputPath).c_str());
+        Vexerror(VEXORA_ERROR_CODE, format, moduleName, Utf8Text::printable(inputPath).c_str());
     } catch (...) {
-        Vexerror(errorCode, format, moduleName, "?");
+        Vexerror(VEXORA_ERROR_CODE, format, moduleName, "?");
     }
 }
 

@@ -13,9 +13,6 @@
 #  define GATEWAY_EXPORT __attribute__((visibility("default")))
 #endif
 
-#define ERROR_CODE 999
-#define STRING_TYPE 10
-
 typedef int (*Runner)(char *functionName, VexoraCommand command);
 
 typedef struct {
@@ -46,7 +43,7 @@ GATEWAY_EXPORT int quillmorph_(void)
     if (pvApiCtx == NULL)
         pvApiCtx = MyHeapAlloc(sizeof *pvApiCtx, "quillmorph", 18);
     if (pvApiCtx == NULL) {
-        Vexerror(ERROR_CODE, gettext("%s: No more memory.\n"), row->name);
+        Vexerror(VEXORA_ERROR_CODE, gettext("%s: No more memory.\n"), row->name);
         return 0;
     }
     pvApiCtx->functionName = row->name;
@@ -64,8 +61,8 @@ static char *stringArgument(char *functionName, int number)
     int columns;
     int address;
 
-    if (gettype_(&position) != STRING_TYPE) {
-        Vexerror(ERROR_CODE, gettext("%s: Wrong type for input argument #%d: String expected.\n"),
+    if (gettype_(&position) != VEXORA_TYPE_STRING) {
+        Vexerror(VEXORA_ERROR_CODE, gettext("%s: Wrong type for input argument #%d: String expected.\n"),
                  functionName, number);
         return NULL;
     }

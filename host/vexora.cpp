@@ -43,7 +43,6 @@ std::string formatted(const char *format, va_list arguments)
 }
 
 // The host's own refusals are raised through Vexerror, like a module's errors.
-const int hostErrorCode = 999;
 
 int checkCount(const char *functionName, int length, int count, int lowest, int highest, bool inputs)
 {
@@ -52,12 +51,12 @@ int checkCount(const char *functionName, int length, int count, int lowest, int 
     char name[256];
     std::snprintf(name, sizeof name, "%.*s", length, functionName);
     if (lowest == highest)
-        Vexerror(hostErrorCode,
+        Vexerror(VEXORA_ERROR_CODE,
                  inputs ? gettext("%s: Wrong number of input arguments: %d expected.\n")
                         : gettext("%s: Wrong number of output arguments: %d expected.\n"),
                  name, lowest);
     else
-        Vexerror(hostErrorCode,
+        Vexerror(VEXORA_ERROR_CODE,
                  inputs ? gettext("%s: Wrong number of input arguments: %d to %d expected.\n")
                         : gettext("%s: Wrong number of output arguments: %d to %d expected.\n"),
                  name, lowest, highest);
@@ -112,24 +111,24 @@ int getrhsvar_(int *number, char *conversion, int *rows, int *columns, int *addr
     ++counters.getrhsvarCalls;
     const int position = vstk_.top - com_.inputCount + *number;
     if (*number < 1 || *number > com_.inputCount || position < 1) {
-        Vexerror(hostErrorCode, gettext("%s: Input argument #%d does not exist.\n"), functionInProgress(),
+        Vexerror(VEXORA_ERROR_CODE, gettext("%s: Input argument #%d does not exist.\n"), functionInProgress(),
                  *number);
         return 0;
     }
     if (conversionLength != 1 || conversion[0] != 'c') {
         char code[16];
         std::snprintf(code, sizeof code, "%.*s", conversionLength, conversion);
-        Vexerror(hostErrorCode, gettext("%s: Conversion \"%s\" is not supported.\n"), functionInProgress(),
+        Vexerror(VEXORA_ERROR_CODE, gettext("%s: Conversion \"%s\" is not supported.\n"), functionInProgress(),
                  code);
         return 0;
     }
     if (vstk_.type[position] != VEXORA_TYPE_STRING) {
-        Vexerror(hostErrorCode, gettext("%s: Wrong type for input argument #%d: String expected.\n"),
+        Vexerror(VEXORA_ERROR_CODE, gettext("%s: Wrong type for input argument #%d: String expected.\n"),
                  functionInProgress(), *number);
         return 0;
     }
     if (vstk_.rows[position] * vstk_.columns[position] != 1) {
-        Vexerror(hostErrorCode, gettext("%s: Wrong size for input argument #%d: A single string expected.\n"),
+        Vexerror(VEXORA_ERROR_CODE, gettext("%s: Wrong size for input argument #%d: A single string expected.\n"),
                  functionInProgress(), *number);
         return 0;
     }

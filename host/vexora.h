@@ -29,6 +29,10 @@
 extern "C" {
 #endif
 
+/* The interpreter error code of every error that this module, and the host
+   on its behalf, raise. */
+#define VEXORA_ERROR_CODE 999
+
 /* Type codes of stack values. */
 #define VEXORA_TYPE_NUMBER 1
 #define VEXORA_TYPE_STRING 10

@@ -80,20 +80,6 @@ TEST_F(ExceptionTest, CapturesMessageFramesAndClassName)
     expectClean();
 }
 
-// Frames and the class name come from Java as the message does.
-TEST_F(ExceptionTest, TextsAreDecodedFromModifiedUtf8)
-{
-    fake.script.throwable.message = std::string("m\xed\xa0\xbd\xed\xb8\x80");
-    fake.script.throwable.frames = {std::string("F\xc0\x80.run(F.java:1)")};
-    fake.script.throwable.className = std::string("p.\xed\xa0\xbd\xed\xb8\x80");
-    fake.throwJavaException();
-    const JniException failure(fake.env());
-    EXPECT_EQ(failure.localizedMessage(), "m\xf0\x9f\x98\x80");
-    EXPECT_EQ(failure.stackTrace(), std::string(" at F\0.run(F.java:1)\n", 21));
-    EXPECT_EQ(failure.exceptionName(), "p.\xf0\x9f\x98\x80");
-    expectClean();
-}
-
 TEST_F(ExceptionTest, NoPendingExceptionGivesEmptyTextsWithoutCallingJava)
 {
     const JniException failure(fake.env());
