@@ -24,7 +24,7 @@ done
 if run env LC_ALL=C "$tree/bin/vexora" -e "$statements" >"$work/english.log" 2>&1; then
   grep -q '<h1>hypot</h1>' "$work/out/hypot.html" || fail "hypot.html has no h1"
   ls "$work/out/images/"hypot-*.svg >/dev/null 2>&1 || fail "the image of hypot.html was not copied"
-  echo "ok: the moved tree converts $(ls "$work/out"/*.html | wc -l) examples"
+  echo "ok: the moved tree converts $(find "$work/out" -maxdepth 1 -name '*.html' | wc -l) examples"
 else
   fail "the moved tree's vexora failed: $(cat "$work/english.log")"
 fi
@@ -36,14 +36,17 @@ else
   fail "no French message: $(cat "$work/french.log")"
 fi
 
-for file in $(find "$tree" -type f); do
+while IFS= read -r file; do
   if grep -q -F -e "$build" -e "$source" "$file"; then
     fail "$file refers to the build or source tree"
   fi
   if readelf -h "$file" >/dev/null 2>&1; then
     paths=$(readelf -d "$file" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+    # shellcheck disable=SC2016 # $ORIGIN is the loader's, not the shell's
     case "$paths" in *'$ORIGIN'*) ;; *) fail "$file has no \$ORIGIN run path: '$paths'" ;; esac
   fi
-done
+done <<EOF
+$(find "$tree" -type f)
+EOF
 [ "$failed" = 0 ] && echo "ok: nothing in the installed tree refers to $source"
 exit $failed
