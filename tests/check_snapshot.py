@@ -9,7 +9,7 @@ same output again. So does a snapshot that is not trusted like code: a file
 writable by its group or others, one of another user, one in a directory
 that others may write (unless it is sticky and the file is the user's).
 
-    check_snapshot.py --vexora VEXORA --java JAVA --classpath CP --snapshot FILE --work DIR PAGE.xml...
+    check_snapshot.py --vexora VEXORA --java JAVA --classpath CP --snapshot FILE --docbook DIR --work DIR PAGE.xml...
 """
 
 import argparse
@@ -21,15 +21,15 @@ import subprocess
 import sys
 import zipfile
 
-DOCBOOK = "/usr/share/xml/docbook/stylesheet/docbook-xsl-ns"
 
 
-def convert(options, output, snapshot, docbook=DOCBOOK, classpath=None):
+def convert(options, output, snapshot, docbook=None, classpath=None):
     """Converts every page into output in one vexora run; returns what it reported."""
     os.makedirs(output, exist_ok=True)
     statements = "\n".join('XMLConvert5("%s", "%s")' % (page, os.path.join(output, os.path.basename(page)[:-4] + ".html"))
                            for page in options.pages)
-    command = [options.vexora, "--snapshot", snapshot, "--docbook-xsl", docbook, "-J", "-Dquillmorph.snapshot.report=true"]
+    command = [options.vexora, "--snapshot", snapshot, "--docbook-xsl", docbook or options.docbook,
+               "-J", "-Dquillmorph.snapshot.report=true"]
     if classpath:
         command += ["--classpath", classpath]
     run = subprocess.run(command, input=statements, capture_output=True, text=True)
@@ -60,7 +60,7 @@ def same_pages(options, one, other):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("--vexora", "--java", "--classpath", "--snapshot", "--work"):
+    for name in ("--vexora", "--java", "--classpath", "--snapshot", "--docbook", "--work"):
         parser.add_argument(name, required=True)
     parser.add_argument("pages", nargs="+")
     options = parser.parse_args()
@@ -85,10 +85,10 @@ def main():
 
     # A copy of the DocBook tree, its own snapshot, then one stylesheet touched.
     docbook = os.path.join(options.work, "docbook-xsl-ns")
-    shutil.copytree(DOCBOOK, docbook, symlinks=True)
+    shutil.copytree(options.docbook, docbook, symlinks=True)
     copied_snapshot = os.path.join(options.work, "copied.snapshot")
     subprocess.run([options.java, "-cp", options.classpath, "-Dquillmorph.docbook.xsl=" + docbook,
-                    "org.vexora.toolboxes.quillmorph.StylesheetSnapshot", copied_snapshot], check=True)
+                    "org.vexora.toolboxes.quillmorph.stylesheet.StylesheetSnapshot", copied_snapshot], check=True)
     fresh_output = os.path.join(options.work, "copied")
     expect("with a snapshot of the copied tree", convert(options, fresh_output, copied_snapshot, docbook),
            "compiled stylesheets read from", fresh_output)

@@ -19,7 +19,7 @@ import java.util.concurrent.ConcurrentHashMap;
  * as it was. Like shell redirection, a symbolic link is written through: the
  * page lands in the link's target, and the link stays.
  */
-final class PageOutput implements AutoCloseable {
+public final class PageOutput implements AutoCloseable {
     /** Temporary files of the conversions in flight, removed should the virtual machine shut down. */
     private static final Set<Path> IN_FLIGHT = ConcurrentHashMap.newKeySet();
 
@@ -87,14 +87,14 @@ final class PageOutput implements AutoCloseable {
     }
 
     /** Why a rename must not replace target; null when it may, or when there is none. */
-    enum Refusal { DIRECTORY, NOT_REGULAR, NOT_WRITABLE, SYMBOLIC_LINK }
+    public enum Refusal { DIRECTORY, NOT_REGULAR, NOT_WRITABLE, SYMBOLIC_LINK }
 
     /**
      * Whether the file at target may be replaced: it must be a regular file
      * that the caller may write, since a rename would replace one whose own
      * permissions refuse writing. With NOFOLLOW_LINKS, a link is refused.
      */
-    static Refusal refusal(Path target, LinkOption... options) {
+    public static Refusal refusal(Path target, LinkOption... options) {
         if (options.length > 0 && Files.isSymbolicLink(target)) {
             return Refusal.SYMBOLIC_LINK;
         }
@@ -119,7 +119,7 @@ final class PageOutput implements AutoCloseable {
      * Makes the temporary file for a file the page brings along (an image),
      * named what in messages; target must have passed {@link #refusal}.
      */
-    static PageOutput open(Path output, Path target, String what) throws ConversionException {
+    public static PageOutput open(Path output, Path target, String what) throws ConversionException {
         Path directory = target.toAbsolutePath().getParent();
         Path temporary;
         try {
@@ -148,7 +148,7 @@ final class PageOutput implements AutoCloseable {
         }
     }
 
-    OutputStream stream() {
+    public OutputStream stream() {
         return stream;
     }
 
@@ -161,7 +161,7 @@ final class PageOutput implements AutoCloseable {
     }
 
     /** Puts the complete page in place of the target. */
-    void commit() throws ConversionException {
+    public void commit() throws ConversionException {
         try {
             stream.close();
             if (stream.failure != null) {

@@ -20,7 +20,7 @@ import org.xml.sax.helpers.DefaultHandler;
  * page must not pull in local files or reach the network. The factory is
  * configured once; each page gets a reader of its own.
  */
-final class SecureParsers {
+public final class SecureParsers {
     private static final SAXParserFactory FACTORY = configuredFactory();
 
     private SecureParsers() {
@@ -43,7 +43,7 @@ final class SecureParsers {
         return factory;
     }
 
-    static XMLReader reader() throws ConversionException {
+    public static XMLReader reader() throws ConversionException {
         if (FACTORY == null) {
             throw new ConversionException("No safe XML parser is available");
         }
@@ -66,7 +66,7 @@ final class SecureParsers {
      * failure is returned, null if none, and never printed: the page's own
      * conversion says why it cannot be read.
      */
-    static String readQuietly(Path file, ContentHandler handler) {
+    public static String readQuietly(Path file, ContentHandler handler) {
         try {
             XMLReader reader = reader();
             reader.setContentHandler(handler);
@@ -79,9 +79,9 @@ final class SecureParsers {
             reader.parse(new InputSource(file.toUri().toString()));
             return null;
         } catch (SAXParseException e) {
-            return "line " + e.getLineNumber() + ": " + XMLConvert5.withoutFullStop(e.getMessage());
+            return "line " + e.getLineNumber() + ": " + MessageText.withoutFullStop(e.getMessage());
         } catch (ConversionException | IOException | SAXException e) {
-            return XMLConvert5.withoutFullStop(e.getMessage());
+            return MessageText.withoutFullStop(e.getMessage());
         }
     }
 }

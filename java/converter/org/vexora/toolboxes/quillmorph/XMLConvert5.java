@@ -1,11 +1,8 @@
 package org.vexora.toolboxes.quillmorph;
 
-import com.icl.saxon.Controller;
-
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
-import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
@@ -16,6 +13,12 @@ import javax.xml.transform.Transformer;
 import javax.xml.transform.TransformerException;
 import javax.xml.transform.sax.SAXSource;
 
+import org.vexora.toolboxes.quillmorph.page.PageContext;
+import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.page.UnmatchedElements;
+import org.vexora.toolboxes.quillmorph.stylesheet.DocBookStylesheet;
+import org.vexora.toolboxes.quillmorph.stylesheet.HtmlSyntax;
+import org.vexora.toolboxes.quillmorph.stylesheet.MessageCollector;
 import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
 import org.xml.sax.SAXParseException;
@@ -26,7 +29,6 @@ import org.xml.sax.SAXParseException;
  * keeping lives in the class.
  */
 public class XMLConvert5 {
-    static final String DOCBOOK_NAMESPACE = "http://docbook.org/ns/docbook";
     /** The layer reports a page of another kind with this message. */
     private static final String WRONG_ROOT = "quillmorph-wrong-root:";
     /** How Saxon reports an xsl:message with terminate="yes". */
@@ -34,10 +36,6 @@ public class XMLConvert5 {
 
     /** A transformer keeps the stylesheets' own documents loaded; each thread reuses its own. */
     private static final ThreadLocal<Transformer> TRANSFORMERS = new ThreadLocal<>();
-
-    public XMLConvert5() {
-        InstanceCount.track(this);
-    }
 
     /** Converts one page from the command line: java ... XMLConvert5 INPUT OUTPUT. */
     public static void main(String[] arguments) {
@@ -56,41 +54,36 @@ public class XMLConvert5 {
     public void process(String inputPath, String outputPath) throws ConversionException {
         Path input = platformPath(inputPath);
         Path output = platformPath(outputPath);
-        checkInput(input);
+        PageInput.check(input);
         Path target = PageOutput.target(output);
-        checkDistinct(input, target, output);
+        PageInput.checkDistinct(input, target, output);
 
-        InputStream in = openInput(input);
+        InputStream in = PageInput.open(input);
         MessageCollector messages = new MessageCollector();
         PageWarnings warnings = new PageWarnings(input.toString());
         PageContext page = PageContext.enter(input, target, warnings);
         try (InputStream source = in; PageOutput out = PageOutput.open(output, target)) {
             Transformer transformer = transformer();
-            Controller controller = (Controller) transformer;
-            controller.setMessageEmitter(messages);
-            // Warnings name the line of the source that they concern.
-            controller.setLineNumbering(true);
-            transformer.setErrorListener(new SilentErrorListener());
-            transformer.setParameter("highlight.xslthl.config", DocBookStylesheet.HIGHLIGHTER_CONFIGURATION);
+            DocBookStylesheet.prepare(transformer, messages);
             InputSource document = new InputSource(source);
             document.setSystemId(input.toUri().toString());
             try {
                 transformer.transform(new SAXSource(SecureParsers.reader(), document),
-                    new HtmlSyntax(out.stream(), controller.getOutputProperties()));
+                    new HtmlSyntax(out.stream(), transformer.getOutputProperties()));
             } catch (TransformerException e) {
                 ConversionException writing = out.writeFailure();
                 throw writing != null ? writing : failure(input, e, messages);
             }
             String error = messages.firstError();
             if (error != null) {
-                throw new ConversionException("The DocBook stylesheets reported: " + withoutFullStop(error));
+                throw new ConversionException("The DocBook stylesheets reported: " + MessageText.withoutFullStop(error));
             }
             // The page's images are in place before the page that shows them.
-            page.images.write(page.outputDirectory(), warnings);
+            page.images().write(page.outputDirectory(), warnings);
             try {
                 out.commit();
             } catch (ConversionException e) {
-                page.images.withdraw();
+                page.images().withdraw();
                 throw e;
             }
             TRANSFORMERS.set(transformer);
@@ -125,45 +118,8 @@ public class XMLConvert5 {
             // The JVM encodes file names in the character set of the locale it started in.
             boolean ascii = platform.chars().allMatch(character -> character < 0x80);
             throw new ConversionException("The path " + platform + " cannot be a file name here ("
-                + withoutFullStop(e.getReason()) + ")" + (ascii ? "" : "; non-ASCII names need a UTF-8 locale"), e);
-        }
-    }
-
-    private static void checkInput(Path input) throws ConversionException {
-        if (input.toString().isEmpty()) {
-            throw new ConversionException("The input path is empty");
-        }
-        if (!Files.exists(input)) {
-            throw new ConversionException("The input file " + input + " does not exist");
-        }
-        if (Files.isDirectory(input)) {
-            throw new ConversionException("The input " + input + " is a directory, not a file");
-        }
-        // Reading a FIFO or a device could wait for ever.
-        if (!Files.isRegularFile(input)) {
-            throw new ConversionException("The input " + input + " is not a regular file");
-        }
-        if (!Files.isReadable(input)) {
-            throw new ConversionException("The input file " + input + " cannot be read");
-        }
-    }
-
-    /** Writing a page over its own source would lose the source. */
-    private static void checkDistinct(Path input, Path target, Path output) throws ConversionException {
-        try {
-            if (Files.exists(target) && Files.isSameFile(input, target)) {
-                throw new ConversionException("The output " + output + " is the input file itself");
-            }
-        } catch (IOException e) {
-            throw new ConversionException("The output " + output + " cannot be checked: " + e.getMessage(), e);
-        }
-    }
-
-    private static InputStream openInput(Path input) throws ConversionException {
-        try {
-            return Files.newInputStream(input);
-        } catch (IOException e) {
-            throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
+                + MessageText.withoutFullStop(e.getReason()) + ")"
+                + (ascii ? "" : "; non-ASCII names need a UTF-8 locale"), e);
         }
     }
 
@@ -171,14 +127,7 @@ public class XMLConvert5 {
     private static Transformer transformer() throws ConversionException {
         Transformer transformer = TRANSFORMERS.get();
         TRANSFORMERS.remove();
-        if (transformer != null) {
-            return transformer;
-        }
-        try {
-            return DocBookStylesheet.templates().newTransformer();
-        } catch (javax.xml.transform.TransformerConfigurationException e) {
-            throw new ConversionException("The DocBook stylesheets could not be prepared: " + e.getMessage(), e);
-        }
+        return transformer != null ? transformer : DocBookStylesheet.newTransformer();
     }
 
     private static ConversionException failure(Path input, TransformerException e, MessageCollector messages) {
@@ -186,29 +135,24 @@ public class XMLConvert5 {
             if (message.startsWith(WRONG_ROOT)) {
                 return new ConversionException("The file " + input + " is not a DocBook help page: its root element is "
                     + message.substring(WRONG_ROOT.length()) + ", where a refentry in the namespace "
-                    + DOCBOOK_NAMESPACE + " is expected");
+                    + DocBook.NAMESPACE + " is expected");
             }
         }
         SAXParseException parse = parseError(e);
         if (parse != null) {
             return new ConversionException("The file " + input + " is not well-formed XML: line "
-                + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": " + withoutFullStop(parse.getMessage()), e);
+                + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": "
+                + MessageText.withoutFullStop(parse.getMessage()), e);
         }
         // A stylesheet that gives up says why in the message it terminates with.
         List<String> said = messages.messages();
         if (TERMINATED.matcher(String.valueOf(e.getMessage())).lookingAt() && !said.isEmpty()) {
             return new ConversionException("The DocBook stylesheets reported: "
-                + withoutFullStop(said.get(said.size() - 1)), e);
+                + MessageText.withoutFullStop(said.get(said.size() - 1)), e);
         }
         String error = messages.firstError();
         return new ConversionException("The file " + input + " could not be converted: "
-            + withoutFullStop(error != null ? error : e.getMessage()), e);
-    }
-
-    /** The interpreter's message ends the sentence itself. */
-    static String withoutFullStop(String text) {
-        String trimmed = text == null ? "" : text.trim();
-        return trimmed.endsWith(".") ? trimmed.substring(0, trimmed.length() - 1) : trimmed;
+            + MessageText.withoutFullStop(error != null ? error : e.getMessage()), e);
     }
 
     private static SAXParseException parseError(Throwable failure) {

@@ -11,7 +11,7 @@ import org.junit.Test;
 public class MissingStylesheetTest {
     @Test
     public void saysWhereTheStylesheetsWereLookedFor() throws Exception {
-        String location = System.getProperty(DocBookStylesheet.LOCATION_PROPERTY);
+        String location = System.getProperty(Settings.DOCBOOK_PROPERTY);
         String input = Paths.get(System.getProperty("quillmorph.examples"), "besselj.xml").toString();
         try {
             new XMLConvert5().process(input, System.getProperty("java.io.tmpdir") + "/never.html");

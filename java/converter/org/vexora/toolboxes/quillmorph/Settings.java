@@ -1,0 +1,63 @@
+package org.vexora.toolboxes.quillmorph;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.UncheckedIOException;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.Properties;
+
+/**
+ * The converter's settings, read once per virtual machine from its Java
+ * properties, with the defaults the build wrote into the jar.
+ */
+public final class Settings {
+    /** The DocBook XSL (namespaced) directory. */
+    public static final String DOCBOOK_PROPERTY = "quillmorph.docbook.xsl";
+    /** The compiled-stylesheet snapshot; empty for none. */
+    public static final String SNAPSHOT_PROPERTY = "quillmorph.snapshot";
+    /** With this true, standard error says whether the snapshot was used, and if not, why. */
+    public static final String SNAPSHOT_REPORT_PROPERTY = "quillmorph.snapshot.report";
+    /** The most bytes an image may have to be copied. */
+    public static final String IMAGE_LIMIT_PROPERTY = "quillmorph.image.limit";
+    public static final long DEFAULT_IMAGE_LIMIT = 16L << 20;
+
+    private static final Settings CURRENT = new Settings(System.getProperties(), buildDefaults());
+
+    public final Path docbook;
+    /** Null when no snapshot is configured. */
+    public final Path snapshot;
+    public final boolean snapshotReport;
+    public final long imageLimit;
+
+    private Settings(Properties properties, Properties defaults) {
+        docbook = Paths.get(properties.getProperty(DOCBOOK_PROPERTY, defaults.getProperty(DOCBOOK_PROPERTY)));
+        String snapshotPath = properties.getProperty(SNAPSHOT_PROPERTY, "");
+        snapshot = snapshotPath.isEmpty() ? null : Paths.get(snapshotPath);
+        snapshotReport = Boolean.parseBoolean(properties.getProperty(SNAPSHOT_REPORT_PROPERTY));
+        long limit;
+        try {
+            limit = Long.parseLong(properties.getProperty(IMAGE_LIMIT_PROPERTY, String.valueOf(DEFAULT_IMAGE_LIMIT)));
+        } catch (NumberFormatException e) {
+            limit = DEFAULT_IMAGE_LIMIT;
+        }
+        imageLimit = limit;
+    }
+
+    public static Settings current() {
+        return CURRENT;
+    }
+
+    /** What the build configured: the DocBook location among them. */
+    private static Properties buildDefaults() {
+        Properties defaults = new Properties();
+        try (InputStream in = Settings.class.getResourceAsStream("build.properties")) {
+            if (in != null) {
+                defaults.load(in);
+            }
+        } catch (IOException e) {
+            throw new UncheckedIOException("the converter's jar cannot be read", e);
+        }
+        return defaults;
+    }
+}

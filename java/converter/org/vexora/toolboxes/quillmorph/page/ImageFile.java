@@ -1,0 +1,200 @@
+package org.vexora.toolboxes.quillmorph.page;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.FileSystemException;
+import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
+import java.nio.file.Path;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.security.DigestInputStream;
+import java.security.MessageDigest;
+import java.security.NoSuchAlgorithmException;
+import java.util.Arrays;
+
+import org.vexora.toolboxes.quillmorph.Settings;
+
+/**
+ * An image that a page names, read as a browser would show it: a regular
+ * file, after symbolic links, of at most a size limit, whose first bytes are
+ * those of PNG, JPEG, GIF, WebP, AVIF, BMP or ICO, or an SVG document
+ * that carries no script. Anything else is refused with the reason, so that
+ * a page cannot make the converter copy a secret, a device or an endless
+ * file into the help tree.
+ */
+final class ImageFile {
+    /** A file that is not copied, and why. */
+    static final class Refused extends Exception {
+        private static final long serialVersionUID = 1L;
+
+        Refused(String reason) {
+            super(reason);
+        }
+    }
+
+    final Path source;
+    final ImageKind kind;
+    final byte[] digest;
+
+    private ImageFile(Path source, ImageKind kind, byte[] digest) {
+        this.source = source;
+        this.kind = kind;
+        this.digest = digest;
+    }
+
+    /** Bytes an image may have. */
+    static long limit() {
+        return Settings.current().imageLimit;
+    }
+
+    /** Reads source whole, once, to tell what it is and what it holds. */
+    static ImageFile read(Path source) throws Refused {
+        Path file = regularFile(source);
+        try (CountedStream in = open(file)) {
+            ImageKind kind = ImageKind.of(in);
+            in.drain();
+            return new ImageFile(file, kind, in.digest());
+        } catch (TooLarge e) {
+            throw new Refused("is larger than " + limit() + " bytes");
+        } catch (IOException e) {
+            throw new Refused("cannot be read: " + e.getMessage());
+        }
+    }
+
+    /**
+     * Streams the image into out and checks that what was written is what
+     * was read when the page was converted.
+     */
+    void copyTo(java.io.OutputStream out) throws Refused, IOException {
+        Path file = regularFile(source);
+        try (CountedStream in = open(file)) {
+            in.transferTo(out);
+            if (!Arrays.equals(in.digest(), digest)) {
+                throw new Refused("changed while the page was converted");
+            }
+        }
+    }
+
+    /** True when file holds exactly this image; read by streaming, never whole. */
+    boolean sameAs(Path file) throws IOException {
+        try (CountedStream in = new CountedStream(Files.newInputStream(file), Long.MAX_VALUE)) {
+            in.drain();
+            return Arrays.equals(in.digest(), digest);
+        }
+    }
+
+    /** Hexadecimal digits of the content's digest, enough to keep different images apart. */
+    String shortDigest() {
+        StringBuilder hex = new StringBuilder();
+        for (int index = 0; index < 6; ++index) {
+            hex.append(String.format("%02x", digest[index]));
+        }
+        return hex.toString();
+    }
+
+    private static Path regularFile(Path source) throws Refused {
+        BasicFileAttributes attributes;
+        try {
+            attributes = Files.readAttributes(source, BasicFileAttributes.class);
+        } catch (NoSuchFileException e) {
+            throw new Refused(Files.isSymbolicLink(source)
+                ? "is a symbolic link to a file that does not exist"
+                : "does not exist (looked for " + source + ")");
+        } catch (AccessDeniedException e) {
+            throw new Refused("cannot be read (looked for " + source + ")");
+        } catch (FileSystemException e) {
+            throw new Refused("cannot be read: " + (e.getReason() != null ? e.getReason() : e.getMessage()));
+        } catch (IOException e) {
+            throw new Refused("cannot be read: " + e.getMessage());
+        }
+        // Opening a FIFO or a device could wait for ever or read without end.
+        if (attributes.isDirectory()) {
+            throw new Refused("is a directory, not an image");
+        }
+        if (!attributes.isRegularFile()) {
+            throw new Refused("is not a regular file");
+        }
+        if (attributes.size() > limit()) {
+            throw new Refused("is larger than " + limit() + " bytes");
+        }
+        try {
+            return source.toRealPath();
+        } catch (IOException e) {
+            throw new Refused("cannot be read: " + e.getMessage());
+        }
+    }
+
+    private static CountedStream open(Path file) throws Refused {
+        try {
+            return new CountedStream(Files.newInputStream(file), limit());
+        } catch (AccessDeniedException e) {
+            throw new Refused("cannot be read (looked for " + file + ")");
+        } catch (IOException e) {
+            throw new Refused("cannot be read: " + e.getMessage());
+        }
+    }
+
+    /** A file that grew past the limit while it was read. */
+    static final class TooLarge extends IOException {
+        private static final long serialVersionUID = 1L;
+    }
+
+    /**
+     * Digests what it reads and fails past its limit, whatever size the
+     * file claims: some files of /proc say 0 and read without end.
+     */
+    static final class CountedStream extends DigestInputStream {
+        private final long limit;
+        private long count;
+
+        CountedStream(InputStream in, long limit) {
+            super(in, sha256());
+            this.limit = limit;
+        }
+
+        @Override
+        public int read() throws IOException {
+            int value = super.read();
+            if (value >= 0) {
+                counted(1);
+            }
+            return value;
+        }
+
+        @Override
+        public int read(byte[] bytes, int offset, int length) throws IOException {
+            int read = super.read(bytes, offset, length);
+            if (read > 0) {
+                counted(read);
+            }
+            return read;
+        }
+
+        void drain() throws IOException {
+            byte[] buffer = new byte[64 * 1024];
+            while (read(buffer, 0, buffer.length) >= 0) {
+                // Only the digest and the count matter.
+            }
+        }
+
+        byte[] digest() {
+            return getMessageDigest().digest();
+        }
+
+        private void counted(int bytes) throws IOException {
+            count += bytes;
+            if (count > limit) {
+                throw new TooLarge();
+            }
+        }
+
+        private static MessageDigest sha256() {
+            try {
+                return MessageDigest.getInstance("SHA-256");
+            } catch (NoSuchAlgorithmException e) {
+                throw new IllegalStateException("every Java platform has SHA-256", e);
+            }
+        }
+    }
+}

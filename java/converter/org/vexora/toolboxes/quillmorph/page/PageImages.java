@@ -1,0 +1,177 @@
+package org.vexora.toolboxes.quillmorph.page;
+
+import java.io.IOException;
+import java.nio.file.FileAlreadyExistsException;
+import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
+import java.nio.file.LinkOption;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+
+import org.vexora.toolboxes.quillmorph.ConversionException;
+import org.vexora.toolboxes.quillmorph.PageOutput;
+
+/**
+ * The images of one page. A help directory is shipped without its sources,
+ * so each image the page names is copied into the one folder the converter
+ * owns, images/ beside the output, under a name made of its file's stem and
+ * a digest of its content: a page cannot choose where a copy lands, two
+ * different images never share a name, and identical ones share one copy.
+ * The transformation only collects them; they are written once the page is
+ * whole, just before it is put in place.
+ */
+public final class PageImages {
+    static final String FOLDER = "images";
+    private static final int STEM_LENGTH = 48;
+
+    /** An image to copy, with where the page names it first. */
+    private record Collected(ImageFile image, String fileref, int line) {
+    }
+
+    /** Images to copy, by the name they get. */
+    private final Map<String, Collected> collected = new LinkedHashMap<>();
+    /** What {@link #write} made, taken away again should the page not be put in place. */
+    private final List<Path> made = new ArrayList<>();
+    private Path madeFolder;
+
+    /**
+     * Called by the stylesheet for each image: the src that the page should
+     * use, or the empty string when the image is not copied (then a warning
+     * says why, and the page keeps the src it wrote).
+     */
+    public static String place(String fileref, double line) {
+        PageContext page = PageContext.current();
+        if (SafeUrls.scheme(fileref) != null) {
+            if (!SafeUrls.allowed(fileref)) {
+                page.warnings.add((int) line, "the image " + fileref
+                    + " is not written, as its scheme could run script");
+                return "";
+            }
+            return fileref;
+        }
+        try {
+            Path source;
+            try {
+                source = page.sourceDirectory().resolve(fileref);
+            } catch (InvalidPathException e) {
+                throw new ImageFile.Refused("cannot be a file name here");
+            }
+            ImageFile image = ImageFile.read(source);
+            String name = name(image);
+            page.images.collected.putIfAbsent(name, new Collected(image, fileref, (int) line));
+            return FOLDER + "/" + name;
+        } catch (ImageFile.Refused e) {
+            page.warnings.add((int) line, "the image " + fileref + " " + e.getMessage() + "; it is not copied");
+            return "";
+        }
+    }
+
+    /** STEM-DIGEST.EXT, from characters that need no escaping in a URL or a shell. */
+    private static String name(ImageFile image) {
+        String file = image.source.getFileName().toString();
+        int dot = file.lastIndexOf('.');
+        String stem = (dot > 0 ? file.substring(0, dot) : file).replaceAll("[^A-Za-z0-9_-]", "_");
+        if (stem.length() > STEM_LENGTH) {
+            stem = stem.substring(0, STEM_LENGTH);
+        }
+        return (stem.isEmpty() ? "image" : stem) + "-" + image.shortDigest() + "." + image.kind.extension;
+    }
+
+    /**
+     * Copies the collected images into images/ beside the page, each through
+     * a temporary file and a rename; one that cannot be copied is a warning.
+     */
+    public void write(Path outputDirectory, PageWarnings warnings) {
+        if (collected.isEmpty()) {
+            return;
+        }
+        Path folder = outputDirectory.resolve(FOLDER);
+        String refused = folderRefusal(folder);
+        for (Map.Entry<String, Collected> entry : collected.entrySet()) {
+            Path target = folder.resolve(entry.getKey());
+            Collected image = entry.getValue();
+            String reason = refused != null ? refused : copy(image.image(), target);
+            if (reason != null) {
+                warnings.add(image.line(), "the image " + image.fileref() + " is not copied to " + target + ": " + reason);
+            }
+        }
+    }
+
+    /** Removes what {@link #write} made: the page it belongs to was not put in place. */
+    public void withdraw() {
+        for (Path file : made) {
+            deleteQuietly(file);
+        }
+        if (madeFolder != null) {
+            deleteQuietly(madeFolder);
+        }
+    }
+
+    /** Why nothing can go into folder, or null once it exists as a real folder. */
+    private String folderRefusal(Path folder) {
+        if (Files.isSymbolicLink(folder)) {
+            return folder + " is a symbolic link";
+        }
+        if (Files.exists(folder, LinkOption.NOFOLLOW_LINKS)) {
+            return Files.isDirectory(folder, LinkOption.NOFOLLOW_LINKS) ? null : folder + " is not a directory";
+        }
+        try {
+            Files.createDirectory(folder);
+            madeFolder = folder;
+            return null;
+        } catch (FileAlreadyExistsException e) {
+            // Another conversion made it meanwhile.
+            return folderRefusal(folder);
+        } catch (IOException e) {
+            return folder + " cannot be made: " + e.getMessage();
+        }
+    }
+
+    /** Null once target holds image, else why it does not. */
+    private String copy(ImageFile image, Path target) {
+        PageOutput.Refusal refusal = PageOutput.refusal(target, LinkOption.NOFOLLOW_LINKS);
+        if (refusal != null) {
+            switch (refusal) {
+                case SYMBOLIC_LINK:
+                    return "a symbolic link is in its place";
+                case NOT_WRITABLE:
+                    return "the file in its place cannot be written";
+                default:
+                    return "something that is not a regular file is in its place";
+            }
+        }
+        boolean existed = Files.exists(target, LinkOption.NOFOLLOW_LINKS);
+        try {
+            if (existed && image.sameAs(target)) {
+                return null;
+            }
+        } catch (IOException e) {
+            return "the file in its place cannot be read: " + e.getMessage();
+        }
+        try (PageOutput out = PageOutput.open(target, target, "image")) {
+            image.copyTo(out.stream());
+            out.commit();
+            if (!existed) {
+                made.add(target);
+            }
+            return null;
+        } catch (ConversionException e) {
+            return e.getMessage();
+        } catch (ImageFile.Refused e) {
+            return image.source + " " + e.getMessage();
+        } catch (IOException e) {
+            return e.getMessage();
+        }
+    }
+
+    private static void deleteQuietly(Path path) {
+        try {
+            Files.deleteIfExists(path);
+        } catch (IOException e) {
+            // A folder another page uses too is not empty, and stays.
+        }
+    }
+}

@@ -1,0 +1,295 @@
+package org.vexora.toolboxes.quillmorph.page;
+
+import java.io.IOException;
+import java.nio.file.DirectoryStream;
+import java.nio.file.FileSystemException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.nio.file.attribute.FileTime;
+import java.util.ArrayDeque;
+import java.util.Collections;
+import java.util.Deque;
+import java.util.HashMap;
+import java.util.Map;
+import java.util.Objects;
+import java.util.TreeMap;
+import java.util.concurrent.ConcurrentHashMap;
+
+import javax.xml.XMLConstants;
+
+import org.xml.sax.Attributes;
+import org.xml.sax.helpers.DefaultHandler;
+
+import org.vexora.toolboxes.quillmorph.DocBook;
+import org.vexora.toolboxes.quillmorph.SecureParsers;
+
+/**
+ * Every xml:id of the help pages in a directory: which page holds it, the
+ * page's name and the element's title, so that pages can link to each
+ * other. Built once per virtual machine and directory and then kept up to
+ * date at a cost that does not grow with the directory: the listing is read
+ * again when the directory changed, one page when that page changed, and the
+ * whole directory looked over again only for an id that no page holds. A
+ * sibling that cannot be read is skipped. Readers share an immutable view
+ * and take no lock.
+ */
+final class PageIndex {
+    private static final Map<Path, PageIndex> DIRECTORIES = new ConcurrentHashMap<>();
+
+    /** What an id names. */
+    static final class Target {
+        final String page;
+        final String refname;
+        final String title;
+        final boolean pageItself;
+        /** Another page that holds the same id, or null; the first in name order is this one. */
+        final String alsoIn;
+
+        Target(String page, String refname, String title, boolean pageItself, String alsoIn) {
+            this.page = page;
+            this.refname = refname;
+            this.title = title;
+            this.pageItself = pageItself;
+            this.alsoIn = alsoIn;
+        }
+
+        Target heldAlsoBy(String other) {
+            return alsoIn != null ? this : new Target(page, refname, title, pageItself, other);
+        }
+    }
+
+    /** A page as it was read: its file's state and its ids. */
+    private static final class Page {
+        final Object key;
+        final FileTime modified;
+        final long size;
+        final Map<String, Target> ids;
+
+        Page(BasicFileAttributes attributes, Map<String, Target> ids) {
+            this.key = attributes.fileKey();
+            this.modified = attributes.lastModifiedTime();
+            this.size = attributes.size();
+            this.ids = ids;
+        }
+
+        boolean current(BasicFileAttributes attributes) {
+            return attributes.isRegularFile() && Objects.equals(key, attributes.fileKey())
+                && modified.equals(attributes.lastModifiedTime()) && size == attributes.size();
+        }
+    }
+
+    /** The pages by file name, and every id of them, as one consistent view. */
+    private static final class View {
+        static final View EMPTY = new View(null, Collections.emptyMap());
+
+        final FileTime listed;
+        final Map<String, Page> pages;
+        final Map<String, Target> ids = new HashMap<>();
+
+        View(FileTime listed, Map<String, Page> pages) {
+            this.listed = listed;
+            this.pages = pages;
+            // In name order, so that the page an id leads to is always the same.
+            for (Page page : new TreeMap<>(pages).values()) {
+                for (Map.Entry<String, Target> id : page.ids.entrySet()) {
+                    Target first = ids.putIfAbsent(id.getKey(), id.getValue());
+                    if (first != null) {
+                        ids.put(id.getKey(), first.heldAlsoBy(id.getValue().page));
+                    }
+                }
+            }
+        }
+    }
+
+    private final Path directory;
+    private volatile View view = View.EMPTY;
+    /** Siblings skipped, with why, so that each is reported once. */
+    private final Map<String, String> skipped = new ConcurrentHashMap<>();
+
+    private PageIndex(Path directory) {
+        this.directory = directory;
+    }
+
+    /** The target of id among the pages of directory, or null when none holds it. */
+    static Target find(Path directory, String id, PageContext page) {
+        return DIRECTORIES.computeIfAbsent(directory, PageIndex::new).lookUp(id, page);
+    }
+
+    private Target lookUp(String id, PageContext context) {
+        View current = view;
+        // The directory's own time tells of pages added, removed or renamed.
+        if (context.indexed.add(directory) && !listingCurrent(current)) {
+            current = rescan(context);
+        }
+        Target target = current.ids.get(id);
+        if (target != null) {
+            String name = target.page + ".xml";
+            if (!pageCurrent(current.pages.get(name), name)) {
+                current = reread(context, name);
+                target = current.ids.get(id);
+            }
+        }
+        if (target == null && context.lookedOver.add(directory)) {
+            current = rescan(context);
+            target = current.ids.get(id);
+        }
+        return target;
+    }
+
+    private boolean listingCurrent(View current) {
+        try {
+            return current.listed != null && current.listed.equals(Files.getLastModifiedTime(directory));
+        } catch (IOException e) {
+            return false;
+        }
+    }
+
+    private boolean pageCurrent(Page page, String name) {
+        try {
+            return page != null && page.current(Files.readAttributes(directory.resolve(name), BasicFileAttributes.class));
+        } catch (IOException e) {
+            return false;
+        }
+    }
+
+    /** Lists the directory again, reading only the pages that changed. */
+    private synchronized View rescan(PageContext context) {
+        FileTime listed;
+        try {
+            listed = Files.getLastModifiedTime(directory);
+        } catch (IOException e) {
+            // An unreadable directory holds no pages to link to; the links then warn.
+            view = View.EMPTY;
+            return view;
+        }
+        Map<String, Page> pages = new HashMap<>();
+        try (DirectoryStream<Path> files = Files.newDirectoryStream(directory, "*.xml")) {
+            for (Path file : files) {
+                String name = file.getFileName().toString();
+                Page page = current(context, name, view.pages.get(name));
+                if (page != null) {
+                    pages.put(name, page);
+                }
+            }
+        } catch (IOException | java.nio.file.DirectoryIteratorException e) {
+            // Pages listed before the failure stand.
+        }
+        view = new View(listed, pages);
+        return view;
+    }
+
+    /** Reads one page again, or forgets it once it has gone. */
+    private synchronized View reread(PageContext context, String name) {
+        Map<String, Page> pages = new HashMap<>(view.pages);
+        Page page = current(context, name, pages.remove(name));
+        if (page != null) {
+            pages.put(name, page);
+        }
+        view = new View(view.listed, pages);
+        return view;
+    }
+
+    /** The page named name as it is now: known if it has not changed, null if it cannot be read. */
+    private Page current(PageContext context, String name, Page known) {
+        BasicFileAttributes attributes;
+        try {
+            attributes = Files.readAttributes(directory.resolve(name), BasicFileAttributes.class);
+        } catch (java.nio.file.NoSuchFileException e) {
+            if (Files.isSymbolicLink(directory.resolve(name))) {
+                skip(context, name, "is a symbolic link to a file that does not exist");
+            }
+            return null;
+        } catch (IOException e) {
+            skip(context, name, "cannot be read: " + reason(e));
+            return null;
+        }
+        if (!attributes.isRegularFile()) {
+            skip(context, name, "is not a regular file");
+            return null;
+        }
+        if (known != null && known.current(attributes)) {
+            return known;
+        }
+        IdCollector collector = new IdCollector(name.substring(0, name.length() - ".xml".length()));
+        String failure = SecureParsers.readQuietly(directory.resolve(name), collector);
+        if (failure != null) {
+            skip(context, name, "cannot be read: " + failure);
+            return null;
+        }
+        skipped.remove(name);
+        return new Page(attributes, collector.ids);
+    }
+
+    private void skip(PageContext context, String name, String why) {
+        if (!why.equals(skipped.put(name, why))) {
+            context.warnings.add(0, "the page index skips " + directory.resolve(name) + ", which " + why);
+        }
+    }
+
+    private static String reason(IOException e) {
+        if (e instanceof FileSystemException && ((FileSystemException) e).getReason() != null) {
+            return ((FileSystemException) e).getReason();
+        }
+        return String.valueOf(e.getMessage());
+    }
+
+    /** Collects each id with the title of its element, and the page's first refname. */
+    private static final class IdCollector extends DefaultHandler {
+        private static final class Element {
+            final String id;
+            String title;
+
+            Element(String id) {
+                this.id = id;
+            }
+        }
+
+        final Map<String, Target> ids = new HashMap<>();
+        private final String page;
+        private final Deque<Element> open = new ArrayDeque<>();
+        private String refname;
+        private StringBuilder text;
+        private Element titled;
+        private int textDepth;
+
+        IdCollector(String page) {
+            this.page = page;
+        }
+
+        @Override
+        public void startElement(String uri, String local, String qualified, Attributes attributes) {
+            boolean docbook = DocBook.NAMESPACE.equals(uri);
+            if (text == null && docbook && (local.equals("title") || (local.equals("refname") && refname == null))) {
+                text = new StringBuilder();
+                titled = local.equals("title") ? open.peek() : null;
+                textDepth = open.size();
+            }
+            open.push(new Element(attributes.getValue(XMLConstants.XML_NS_URI, "id")));
+        }
+
+        @Override
+        public void characters(char[] characters, int start, int length) {
+            if (text != null) {
+                text.append(characters, start, length);
+            }
+        }
+
+        @Override
+        public void endElement(String uri, String local, String qualified) {
+            Element element = open.pop();
+            if (text != null && open.size() == textDepth) {
+                String collected = text.toString().trim().replaceAll("\\s+", " ");
+                if (titled != null && titled.title == null) {
+                    titled.title = collected;
+                } else if (titled == null && refname == null) {
+                    refname = collected;
+                }
+                text = null;
+            }
+            if (element.id != null) {
+                ids.put(element.id, new Target(page, refname, element.title, open.isEmpty(), null));
+            }
+        }
+    }
+}

@@ -1,0 +1,56 @@
+package org.vexora.toolboxes.quillmorph.page;
+
+/**
+ * Links to the other help pages of the input's directory, for the
+ * stylesheet: a page's own ids are its business; an id that another page
+ * holds leads to PAGE.html, or PAGE.html#ID for a part of it.
+ */
+public final class PageLinks {
+    private PageLinks() {
+    }
+
+    /**
+     * The link's address, or the empty string when no page holds the id. An
+     * id that two pages hold leads to the first in name order, with a warning.
+     */
+    public static String href(String id, double line) {
+        PageIndex.Target target = target(id);
+        if (target == null) {
+            return "";
+        }
+        if (target.alsoIn != null) {
+            PageContext page = PageContext.current();
+            page.warnings.add((int) line, "the id " + id + " is held by " + target.page + ".xml and by "
+                + target.alsoIn + ".xml; the link leads to " + target.page + ".xml");
+        }
+        String file = SafeUrls.relative(target.page + ".html");
+        return target.pageItself ? file : file + "#" + SafeUrls.relative(id);
+    }
+
+    /** Where a link to an id that no page holds points: ID.html, as a relative path. */
+    public static String fallback(String id) {
+        return SafeUrls.relative(id + ".html");
+    }
+
+    /** The text an xref shows: the page's name, or the title of the part it names. */
+    public static String text(String id) {
+        PageIndex.Target target = target(id);
+        if (target == null) {
+            return id;
+        }
+        String text = target.pageItself || target.title == null ? target.refname : target.title;
+        return text == null || text.isEmpty() ? id : text;
+    }
+
+    /** Reports an id that no page holds; returns the empty string. */
+    public static String missing(String id, double line) {
+        PageContext page = PageContext.current();
+        page.warnings.add((int) line, "no page in " + page.sourceDirectory() + " has the id " + id);
+        return "";
+    }
+
+    private static PageIndex.Target target(String id) {
+        PageContext page = PageContext.current();
+        return PageIndex.find(page.sourceDirectory(), id, page);
+    }
+}

@@ -1,0 +1,66 @@
+package org.vexora.toolboxes.quillmorph.page;
+
+import java.io.PrintStream;
+import java.util.ArrayList;
+import java.util.LinkedHashSet;
+import java.util.List;
+import java.util.Set;
+
+import org.vexora.toolboxes.quillmorph.MessageText;
+
+/**
+ * The problems of one page that do not stop its conversion: an element no
+ * stylesheet handles, a missing image, a link to an id that no page holds.
+ * Each is reported once, as PAGE:LINE: warning: TEXT.
+ */
+public final class PageWarnings {
+    private final Set<String> texts = new LinkedHashSet<>();
+    private final String page;
+
+    public PageWarnings(String page) {
+        this.page = page;
+    }
+
+    /** A warning about the source's line; a line below 1 is one nobody could tell. */
+    public void add(int line, String text) {
+        texts.add(printable((line > 0 ? page + ":" + line : page) + ": warning: " + MessageText.withoutFullStop(text)));
+    }
+
+    /**
+     * The line as it may reach a terminal: a page's text could otherwise
+     * drive it or reorder the line. C0 and C1 controls, DEL, bidirectional
+     * controls and line separators appear as the \xHH of their UTF-8 bytes,
+     * as the bridge shows them in its messages.
+     */
+    static String printable(String text) {
+        StringBuilder shown = new StringBuilder(text.length());
+        text.codePoints().forEach(character -> {
+            boolean control = character < 0x20 || (character >= 0x7F && character <= 0x9F)
+                || (character >= 0x2028 && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069);
+            boolean loneSurrogate = character >= 0xD800 && character <= 0xDFFF;
+            if (!control && !loneSurrogate) {
+                shown.appendCodePoint(character);
+                return;
+            }
+            // All of them lie below U+10000: one, two or three bytes.
+            int[] bytes = character < 0x80 ? new int[] {character}
+                : character < 0x800 ? new int[] {0xC0 | character >> 6, 0x80 | (character & 0x3F)}
+                : new int[] {0xE0 | character >> 12, 0x80 | ((character >> 6) & 0x3F), 0x80 | (character & 0x3F)};
+            for (int value : bytes) {
+                shown.append(String.format("\\x%02x", value));
+            }
+        });
+        return shown.toString();
+    }
+
+    List<String> lines() {
+        return new ArrayList<>(texts);
+    }
+
+    public void print(PrintStream err) {
+        for (String line : texts) {
+            err.println(line);
+        }
+        err.flush();
+    }
+}

@@ -1,0 +1,95 @@
+package org.vexora.toolboxes.quillmorph.page;
+
+import java.nio.file.Path;
+import java.util.ArrayDeque;
+import java.util.ArrayList;
+import java.util.Deque;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+
+import org.xml.sax.Attributes;
+import org.xml.sax.Locator;
+import org.xml.sax.helpers.DefaultHandler;
+
+import org.vexora.toolboxes.quillmorph.SecureParsers;
+
+/**
+ * The stylesheets say "Element X in namespace 'N' encountered in P, but no
+ * template matches" for an element they cannot render, without a line. The
+ * elements are met in document order, so the k-th such message for X in P
+ * is the k-th X in P of the source: one pass over the source, made only for
+ * a page that has such messages, gives each its line.
+ */
+public final class UnmatchedElements {
+    private static final Pattern MESSAGE = Pattern.compile(
+        "Element (\\S+) in namespace '([^']*)' encountered(?: in (\\S+))?, but no template matches\\.?");
+
+    /** For each message, in order: its element's key and the warning's text. */
+    private final List<String> keys = new ArrayList<>();
+    private final List<String> texts = new ArrayList<>();
+
+    /** An element as the messages name it: namespace, name, and parent's name (null at the root). */
+    private static String key(String namespace, String name, String parent) {
+        return namespace + "|" + name + "|" + parent;
+    }
+
+    /** Takes the message if it is one of these; false otherwise. */
+    public boolean take(String message) {
+        Matcher matcher = MESSAGE.matcher(message);
+        if (!matcher.matches()) {
+            return false;
+        }
+        keys.add(key(matcher.group(2), matcher.group(1), matcher.group(3)));
+        String parent = matcher.group(3) != null ? " in " + matcher.group(3) : "";
+        texts.add("no stylesheet handles the element " + matcher.group(1) + parent
+            + (matcher.group(2).isEmpty() ? " (in no namespace)" : " (in the namespace " + matcher.group(2) + ")")
+            + "; it is shown as it is");
+        return true;
+    }
+
+    public void report(Path input, PageWarnings warnings) {
+        if (keys.isEmpty()) {
+            return;
+        }
+        Map<String, List<Integer>> lines = linesOf(input);
+        Map<String, Integer> seen = new HashMap<>();
+        for (int index = 0; index < keys.size(); ++index) {
+            int occurrence = seen.merge(keys.get(index), 1, Integer::sum) - 1;
+            List<Integer> found = lines.get(keys.get(index));
+            int line = found != null && occurrence < found.size() ? found.get(occurrence) : 0;
+            warnings.add(line, texts.get(index));
+        }
+    }
+
+    /** Line numbers of every element, by its key. */
+    private static Map<String, List<Integer>> linesOf(Path input) {
+        Map<String, List<Integer>> lines = new HashMap<>();
+        DefaultHandler handler = new DefaultHandler() {
+            private final Deque<String> open = new ArrayDeque<>();
+            private Locator locator;
+
+            @Override
+            public void setDocumentLocator(Locator locator) {
+                this.locator = locator;
+            }
+
+            @Override
+            public void startElement(String uri, String local, String qualified, Attributes attributes) {
+                lines.computeIfAbsent(key(uri, local, open.peek()), k -> new ArrayList<>())
+                    .add(locator != null ? locator.getLineNumber() : 0);
+                open.push(qualified);
+            }
+
+            @Override
+            public void endElement(String uri, String local, String qualified) {
+                open.pop();
+            }
+        };
+        // The page has been converted from these very bytes; without lines the warnings still stand.
+        SecureParsers.readQuietly(input, handler);
+        return lines;
+    }
+}

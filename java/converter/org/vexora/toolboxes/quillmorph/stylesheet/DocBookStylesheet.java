@@ -1,0 +1,189 @@
+package org.vexora.toolboxes.quillmorph.stylesheet;
+
+import com.icl.saxon.Controller;
+
+import java.io.InputStream;
+import java.net.URI;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.List;
+
+import javax.xml.transform.Source;
+import javax.xml.transform.Templates;
+import javax.xml.transform.Transformer;
+import javax.xml.transform.TransformerConfigurationException;
+import javax.xml.transform.TransformerException;
+import javax.xml.transform.TransformerFactory;
+import javax.xml.transform.URIResolver;
+import javax.xml.transform.stream.StreamSource;
+
+import org.vexora.toolboxes.quillmorph.ConversionException;
+import org.vexora.toolboxes.quillmorph.DocBook;
+import org.vexora.toolboxes.quillmorph.MessageText;
+import org.vexora.toolboxes.quillmorph.Settings;
+
+/**
+ * Our customization layer over the DocBook XSL stylesheets, compiled once per
+ * virtual machine: compiling takes about a second, a page a few milliseconds.
+ */
+public final class DocBookStylesheet {
+    private static final String SAXON_FACTORY = "com.icl.saxon.TransformerFactoryImpl";
+    private static final String LAYER = "quillmorph.xsl";
+    /** The layer imports the stylesheets through this prefix, resolved to the setting. */
+    private static final String DOCBOOK_PREFIX = "quillmorph-docbook:";
+    /**
+     * The layer's modules are named with this prefix, not with the jar's
+     * path, which the compiled stylesheet (and its snapshot) would then carry.
+     */
+    private static final String LAYER_PREFIX = "quillmorph-layer:";
+
+    /** The XSLT Highlighter's configuration: the languages we highlight, inside the jar. */
+    private static final String HIGHLIGHTER_CONFIGURATION =
+        String.valueOf(DocBookStylesheet.class.getResource("xslthl-config.xml"));
+
+    private static volatile Templates templates;
+
+    private DocBookStylesheet() {
+    }
+
+    /**
+     * The compiled stylesheet: read from the snapshot when one is configured
+     * and still fits, compiled otherwise. A failed compilation is tried again
+     * by the next page.
+     */
+    static Templates templates() throws ConversionException {
+        Templates compiled = templates;
+        if (compiled == null) {
+            synchronized (DocBookStylesheet.class) {
+                compiled = templates;
+                if (compiled == null) {
+                    compiled = fromSnapshot();
+                    if (compiled == null) {
+                        compiled = compile(new ArrayList<>());
+                    }
+                    templates = compiled;
+                }
+            }
+        }
+        return compiled;
+    }
+
+    /** A transformer of the compiled stylesheet, for one thread. */
+    public static Transformer newTransformer() throws ConversionException {
+        try {
+            return templates().newTransformer();
+        } catch (TransformerConfigurationException e) {
+            throw new ConversionException("The DocBook stylesheets could not be prepared: " + e.getMessage(), e);
+        }
+    }
+
+    /**
+     * Readies transformer for one page: the stylesheets' messages go to
+     * messages, warnings name the source's lines, and the highlighter finds
+     * its languages inside the jar.
+     */
+    public static void prepare(Transformer transformer, MessageCollector messages) {
+        Controller controller = (Controller) transformer;
+        controller.setMessageEmitter(messages);
+        controller.setLineNumbering(true);
+        transformer.setErrorListener(new SilentErrorListener());
+        transformer.setParameter("highlight.xslthl.config", HIGHLIGHTER_CONFIGURATION);
+    }
+
+    private static Templates fromSnapshot() {
+        Path snapshot = Settings.current().snapshot;
+        if (snapshot == null) {
+            return null;
+        }
+        try {
+            return StylesheetSnapshot.load(snapshot);
+        } catch (LinkageError e) {
+            // Kryo is not on the class path: the snapshot cannot be read.
+            return null;
+        }
+    }
+
+    /** The configured DocBook XSL directory. */
+    static Path location() {
+        return Settings.current().docbook;
+    }
+
+    /** Compiles the stylesheets, adding to modules each stylesheet file that the compilation reads. */
+    static Templates compile(List<Path> modules) throws ConversionException {
+        Path location = location();
+        Path main = location.resolve("xhtml5").resolve("docbook.xsl");
+        if (!Files.isRegularFile(main)) {
+            throw new ConversionException("The DocBook XSL stylesheets were not found: " + main
+                + " does not exist (install docbook-xsl-ns or set the Java property "
+                + Settings.DOCBOOK_PROPERTY + ")");
+        }
+        TransformerFactory factory =
+            TransformerFactory.newInstance(SAXON_FACTORY, DocBookStylesheet.class.getClassLoader());
+        DocBookResolver resolver = new DocBookResolver(location, modules);
+        factory.setURIResolver(resolver);
+        factory.setErrorListener(new SilentErrorListener());
+        InputStream in = DocBookStylesheet.class.getResourceAsStream(LAYER);
+        if (in == null) {
+            throw new ConversionException("The converter's stylesheet " + LAYER + " is missing from its jar");
+        }
+        try (in) {
+            return factory.newTemplates(new StreamSource(in, LAYER_PREFIX + LAYER));
+        } catch (TransformerConfigurationException e) {
+            throw new ConversionException("The DocBook XSL stylesheets in " + location
+                + " could not be compiled: " + MessageText.withoutFullStop(e.getMessage()), e);
+        } catch (java.io.IOException e) {
+            throw new ConversionException("The converter's stylesheet could not be read: " + e.getMessage(), e);
+        } finally {
+            resolver.stopRecording();
+        }
+    }
+
+    /**
+     * Maps the layer's import prefix onto the stylesheets' directory, and
+     * notes, while the stylesheets compile, each file they are made of.
+     */
+    private static final class DocBookResolver implements URIResolver {
+        private final Path location;
+        private List<Path> modules;
+
+        DocBookResolver(Path location, List<Path> modules) {
+            this.location = location;
+            this.modules = modules;
+        }
+
+        void stopRecording() {
+            modules = null;
+        }
+
+        @Override
+        public Source resolve(String href, String base) throws TransformerException {
+            if (base != null && base.startsWith(LAYER_PREFIX) && !href.contains(":")) {
+                InputStream module = DocBookStylesheet.class.getResourceAsStream(href);
+                if (module == null) {
+                    throw new TransformerException("The converter's stylesheet " + href + " is missing from its jar");
+                }
+                return new StreamSource(module, LAYER_PREFIX + href);
+            }
+            if (href.startsWith(DOCBOOK_PREFIX)) {
+                Path target = location.resolve(href.substring(DOCBOOK_PREFIX.length()));
+                record(target);
+                return new StreamSource(target.toUri().toString());
+            }
+            if (modules != null && base != null && base.startsWith("file:")) {
+                URI resolved = URI.create(base).resolve(href);
+                if ("file".equals(resolved.getScheme())) {
+                    record(Paths.get(resolved));
+                }
+            }
+            return null;
+        }
+
+        private void record(Path module) {
+            if (modules != null && !modules.contains(module)) {
+                modules.add(module);
+            }
+        }
+    }
+}

@@ -1,0 +1,260 @@
+package org.vexora.toolboxes.quillmorph.stylesheet;
+
+import com.esotericsoftware.kryo.Kryo;
+import com.esotericsoftware.kryo.KryoException;
+import com.esotericsoftware.kryo.Registration;
+import com.esotericsoftware.kryo.Serializer;
+import com.esotericsoftware.kryo.io.Input;
+import com.esotericsoftware.kryo.io.Output;
+import com.esotericsoftware.kryo.util.DefaultClassResolver;
+import com.esotericsoftware.kryo.util.MapReferenceResolver;
+
+import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.ObjectInputFilter;
+import java.io.ObjectInputStream;
+import java.io.ObjectOutputStream;
+import java.lang.reflect.Constructor;
+import java.lang.reflect.Method;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.text.DecimalFormatSymbols;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Set;
+import java.util.TreeSet;
+
+import javax.xml.transform.SourceLocator;
+import javax.xml.transform.TransformerException;
+
+import org.objenesis.instantiator.ObjectInstantiator;
+import org.objenesis.strategy.StdInstantiatorStrategy;
+
+/**
+ * Kryo as the compiled stylesheet needs it. None of Saxon 6's classes is
+ * Serializable, so the graph goes field by field; the few classes that
+ * cannot have serializers of their own.
+ *
+ * A snapshot is read like code: only the classes of a list that the build
+ * wrote beside it, and that is trusted as the snapshot itself is, are
+ * registered; a class named in the payload is refused, never looked up.
+ * Writing first records the classes that the graph holds.
+ */
+final class SnapshotKryo extends Kryo {
+    /** What DecimalFormatSymbols needs of Java serialization, and nothing else. */
+    private static final ObjectInputFilter DECIMAL_FORMAT_SYMBOLS = ObjectInputFilter.Config.createFilter(
+        "java.text.DecimalFormatSymbols;java.util.Locale;maxdepth=4;maxrefs=64;maxarray=64;maxbytes=8192;!*");
+
+    private final StdInstantiatorStrategy objenesis = new StdInstantiatorStrategy();
+    private final ClassNames names;
+
+    /** A Kryo that registers each class it meets, to learn the list; its output is not for reading. */
+    static SnapshotKryo recording() {
+        return new SnapshotKryo(new ClassNames());
+    }
+
+    /** A Kryo that reads and writes only the classes listed, in this order. */
+    static SnapshotKryo registering(List<Class<?>> classes) {
+        SnapshotKryo kryo = new SnapshotKryo(new ClassNames());
+        kryo.setRegistrationRequired(true);
+        for (Class<?> type : classes) {
+            kryo.register(type);
+        }
+        return kryo;
+    }
+
+    private SnapshotKryo(ClassNames names) {
+        super(names, new MapReferenceResolver());
+        this.names = names;
+        setReferences(true);
+        setClassLoader(SnapshotKryo.class.getClassLoader());
+        addDefaultSerializer(Method.class, new MethodSerializer());
+        addDefaultSerializer(Path.class, new PathSerializer());
+        addDefaultSerializer(TransformerException.class, new TransformerExceptionSerializer());
+        addDefaultSerializer(DecimalFormatSymbols.class, new JavaSerialized());
+    }
+
+    /** The names of the classes met so far that Kryo had not registered by itself, in name order. */
+    List<String> recordedClasses() {
+        return new ArrayList<>(names.recorded);
+    }
+
+    /**
+     * The JDK's classes through their constructors; the others without, since
+     * ReflectASM's constructor access fails on Saxon's package-private
+     * classes loaded by another class loader.
+     */
+    @Override
+    @SuppressWarnings({"rawtypes", "unchecked"})
+    protected ObjectInstantiator newInstantiator(Class type) {
+        if (type.getName().startsWith("java.")) {
+            return super.newInstantiator(type);
+        }
+        return objenesis.newInstantiatorOf(type);
+    }
+
+    private static final class ClassNames extends DefaultClassResolver {
+        final Set<String> recorded = new TreeSet<>();
+
+        @Override
+        public Registration registerImplicit(@SuppressWarnings("rawtypes") Class type) {
+            recorded.add(type.getName());
+            return super.registerImplicit(type);
+        }
+
+        @Override
+        protected Registration readName(Input input) {
+            throw new KryoException("the snapshot names a class that is not on its list");
+        }
+    }
+
+    /** A method by its class, name and parameter types. */
+    private static final class MethodSerializer extends Serializer<Method> {
+        @Override
+        public void write(Kryo kryo, Output output, Method method) {
+            kryo.writeClass(output, method.getDeclaringClass());
+            output.writeString(method.getName());
+            Class<?>[] parameters = method.getParameterTypes();
+            output.writeInt(parameters.length, true);
+            for (Class<?> parameter : parameters) {
+                kryo.writeClass(output, parameter);
+            }
+        }
+
+        @Override
+        public Method read(Kryo kryo, Input input, Class<Method> type) {
+            try {
+                // Only a class on the list can own a method of the stylesheet.
+                Class<?> owner = kryo.readClass(input).getType();
+                String name = input.readString();
+                Class<?>[] parameters = new Class<?>[input.readInt(true)];
+                for (int index = 0; index < parameters.length; ++index) {
+                    parameters[index] = kryo.readClass(input).getType();
+                }
+                return owner.getDeclaredMethod(name, parameters);
+            } catch (ReflectiveOperationException e) {
+                throw new IllegalStateException("a method of the compiled stylesheet is gone: " + e, e);
+            }
+        }
+    }
+
+    /** A path as its text. */
+    private static final class PathSerializer extends Serializer<Path> {
+        @Override
+        public void write(Kryo kryo, Output output, Path path) {
+            output.writeString(path.toString());
+        }
+
+        @Override
+        public Path read(Kryo kryo, Input input, Class<Path> type) {
+            return Paths.get(input.readString());
+        }
+    }
+
+    /** A transformer exception (or a subclass) by its message, locator and nested exception. */
+    private static final class TransformerExceptionSerializer extends Serializer<TransformerException> {
+        @Override
+        public void write(Kryo kryo, Output output, TransformerException exception) {
+            output.writeString(exception.getMessage());
+            SourceLocator locator = exception.getLocator();
+            output.writeBoolean(locator != null);
+            if (locator != null) {
+                output.writeString(locator.getPublicId());
+                output.writeString(locator.getSystemId());
+                output.writeInt(locator.getLineNumber());
+                output.writeInt(locator.getColumnNumber());
+            }
+            kryo.writeClassAndObject(output, exception.getException());
+        }
+
+        @Override
+        public TransformerException read(Kryo kryo, Input input, Class<TransformerException> type) {
+            String message = input.readString();
+            SourceLocator locator = input.readBoolean()
+                ? new Locator(input.readString(), input.readString(), input.readInt(), input.readInt())
+                : null;
+            Throwable nested = (Throwable) kryo.readClassAndObject(input);
+            TransformerException exception;
+            try {
+                Constructor<TransformerException> withMessage = type.getConstructor(String.class);
+                exception = withMessage.newInstance(message);
+            } catch (ReflectiveOperationException e) {
+                exception = new TransformerException(message);
+            }
+            if (locator != null) {
+                exception.setLocator(locator);
+            }
+            if (nested != null) {
+                exception.initCause(nested);
+            }
+            return exception;
+        }
+    }
+
+    private static final class Locator implements SourceLocator {
+        private final String publicId;
+        private final String systemId;
+        private final int line;
+        private final int column;
+
+        Locator(String publicId, String systemId, int line, int column) {
+            this.publicId = publicId;
+            this.systemId = systemId;
+            this.line = line;
+            this.column = column;
+        }
+
+        @Override
+        public String getPublicId() {
+            return publicId;
+        }
+
+        @Override
+        public String getSystemId() {
+            return systemId;
+        }
+
+        @Override
+        public int getLineNumber() {
+            return line;
+        }
+
+        @Override
+        public int getColumnNumber() {
+            return column;
+        }
+    }
+
+    /** A Serializable object as its Java serialization, length first. */
+    private static final class JavaSerialized extends Serializer<Object> {
+        private static final int SERIALIZED_BYTES = 8192;
+
+        @Override
+        public void write(Kryo kryo, Output output, Object object) {
+            ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+            try (ObjectOutputStream out = new ObjectOutputStream(bytes)) {
+                out.writeObject(object);
+            } catch (IOException e) {
+                throw new IllegalStateException(e);
+            }
+            output.writeInt(bytes.size(), true);
+            output.writeBytes(bytes.toByteArray());
+        }
+
+        @Override
+        public Object read(Kryo kryo, Input input, Class<Object> type) {
+            int length = input.readInt(true);
+            if (length < 0 || length > SERIALIZED_BYTES) {
+                throw new KryoException("a serialized object of " + length + " bytes is more than its kind needs");
+            }
+            byte[] bytes = input.readBytes(length);
+            try (ObjectInputStream in = new ObjectInputStream(new ByteArrayInputStream(bytes))) {
+                in.setObjectInputFilter(DECIMAL_FORMAT_SYMBOLS);
+                return in.readObject();
+            } catch (IOException | ClassNotFoundException e) {
+                throw new IllegalStateException(e);
+            }
+        }
+    }
+}

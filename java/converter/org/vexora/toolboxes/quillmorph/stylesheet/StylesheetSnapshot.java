@@ -1,0 +1,395 @@
+package org.vexora.toolboxes.quillmorph.stylesheet;
+
+import com.esotericsoftware.kryo.Kryo;
+import com.esotericsoftware.kryo.io.Input;
+import com.esotericsoftware.kryo.io.Output;
+import com.icl.saxon.PreparedStyleSheet;
+import com.icl.saxon.om.NamePool;
+
+import java.io.BufferedInputStream;
+import java.io.DataInputStream;
+import java.io.DataOutputStream;
+import java.io.FilterInputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.lang.reflect.Field;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.security.MessageDigest;
+import java.security.NoSuchAlgorithmException;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.HexFormat;
+import java.util.List;
+import java.util.concurrent.atomic.AtomicReference;
+import java.util.zip.CRC32;
+
+import javax.xml.transform.Templates;
+
+import org.vexora.toolboxes.quillmorph.Settings;
+import org.vexora.toolboxes.quillmorph.DocBook;
+
+/**
+ * The compiled DocBook stylesheet, written at build time and read back by
+ * the first page of a virtual machine, which then need not compile it (a
+ * second and more). Purely an optimisation: the file starts with a key over
+ * every input of the compilation, and a stale key, a missing or damaged file
+ * or any failure while reading leaves the converter to compile, as it would
+ * without the file.
+ *
+ * What it holds runs as code, and the key and checksum only detect
+ * staleness and damage: the file and the list of classes beside it
+ * (FILE.classes, the only classes it may hold) are read only when they are
+ * trusted like the converter's jar, every length is checked against the
+ * file before anything is allocated, and nothing is looked up by a name
+ * from the payload.
+ */
+final class StylesheetSnapshot {
+    private static final String MAGIC = "quillmorph stylesheet snapshot 1";
+    /** Saxon's node trees are deep: reading and writing them recurses far. */
+    private static final long STACK_BYTES = 512L << 20;
+
+    private StylesheetSnapshot() {
+    }
+
+    /** Builds the snapshot: java ... StylesheetSnapshot FILE, with the converter's own settings. */
+    public static void main(String[] arguments) throws Exception {
+        if (arguments.length != 1) {
+            System.err.println("usage: StylesheetSnapshot FILE");
+            System.exit(2);
+        }
+        List<Path> modules = new ArrayList<>();
+        Templates templates = DocBookStylesheet.compile(modules);
+        write(Paths.get(arguments[0]), templates, modules);
+    }
+
+    /** A snapshot that is not read, and why. */
+    static final class Refused extends Exception {
+        private static final long serialVersionUID = 1L;
+        /** Said whether or not reports were asked for: someone else may have put the file there. */
+        final boolean untrusted;
+
+        Refused(String reason, boolean untrusted) {
+            super(reason);
+            this.untrusted = untrusted;
+        }
+    }
+
+    /** The compiled stylesheet from the configured file, or null when it cannot be used. */
+    static Templates load(Path location) {
+        long start = System.nanoTime();
+        try {
+            Templates templates = read(location);
+            report("compiled stylesheets read from " + location + " in "
+                + (System.nanoTime() - start) / 1_000_000 + " ms");
+            return templates;
+        } catch (Refused e) {
+            String text = "compiling the stylesheets: the snapshot " + location + " is not used, as " + e.getMessage();
+            if (e.untrusted) {
+                System.err.println("quillmorph: warning: " + text);
+            } else {
+                report(text);
+            }
+        }
+        return null;
+    }
+
+    private static void report(String text) {
+        if (Settings.current().snapshotReport) {
+            System.err.println("quillmorph: " + text);
+        }
+    }
+
+    /** The list of classes that the snapshot at location may hold. */
+    static Path classList(Path location) {
+        return location.resolveSibling(location.getFileName() + ".classes");
+    }
+
+    /** The stylesheet in the snapshot at location. */
+    static Templates read(Path location) throws Refused {
+        String refused = refusal(location);
+        if (refused != null) {
+            throw new Refused(refused, false);
+        }
+        if (!Files.isRegularFile(classList(location))) {
+            throw new Refused("its list of classes " + classList(location) + " does not exist", false);
+        }
+        for (Path file : List.of(location, classList(location))) {
+            String untrusted = TrustedFiles.refusal(file);
+            if (untrusted != null) {
+                throw new Refused((file.equals(location) ? "" : "its list of classes " + file + " is not trusted: ")
+                    + untrusted, true);
+            }
+        }
+        try (CountedInput counted = new CountedInput(new BufferedInputStream(Files.newInputStream(location)));
+             DataInputStream in = new DataInputStream(counted)) {
+            Header header = new Header(in, counted, Files.size(location));
+            String stale = header.staleness();
+            if (stale != null) {
+                throw new Refused(stale, false);
+            }
+            return readPayload(in, header, classes(classList(location)));
+        } catch (Refused e) {
+            throw e;
+        } catch (Throwable e) {
+            // Whatever went wrong, compiling gives the same stylesheet.
+            throw new Refused("it could not be read (" + e + ")", false);
+        }
+    }
+
+    /** Why the snapshot cannot be used whatever it holds, or null. */
+    private static String refusal(Path location) {
+        if (!Files.isRegularFile(location)) {
+            return "it does not exist";
+        }
+        if (!untouched(NamePool.getDefaultNamePool())) {
+            // The restored stylesheet must bring its own default pool, which
+            // would strand the names that others have put in the present one.
+            return "Saxon's default name pool is already in use";
+        }
+        return null;
+    }
+
+    /** The file's header, each length checked against what the file holds. */
+    private static final class Header {
+        final String key;
+        final List<Path> modules = new ArrayList<>();
+        final int payloadLength;
+        final long checksum;
+        private final boolean snapshot;
+
+        Header(DataInputStream in, CountedInput counted, long size) throws IOException, Refused {
+            snapshot = MAGIC.equals(in.readUTF());
+            if (!snapshot) {
+                key = null;
+                payloadLength = 0;
+                checksum = 0;
+                return;
+            }
+            key = in.readUTF();
+            int count = in.readInt();
+            // Each module's path takes two bytes at least.
+            if (count < 0 || count > size / 2) {
+                throw new Refused("its header claims " + count + " modules, more than the file holds", false);
+            }
+            for (; count > 0; --count) {
+                modules.add(Paths.get(in.readUTF()));
+            }
+            payloadLength = in.readInt();
+            checksum = in.readLong();
+            long left = size - counted.count;
+            if (payloadLength < 0 || payloadLength != left) {
+                throw new Refused("its header claims a payload of " + payloadLength + " bytes, where the file holds "
+                    + left, false);
+            }
+        }
+
+        /** Why the snapshot does not fit this converter, or null. */
+        String staleness() throws IOException {
+            if (!snapshot) {
+                return "it is not a snapshot";
+            }
+            return key.equals(key(modules)) ? null : "its stylesheets, jars or Java have changed since it was made";
+        }
+    }
+
+    /** Counts the bytes read through it, so that a length can be held against what is left. */
+    private static final class CountedInput extends FilterInputStream {
+        long count;
+
+        CountedInput(InputStream in) {
+            super(in);
+        }
+
+        @Override
+        public int read() throws IOException {
+            int value = super.read();
+            count += value >= 0 ? 1 : 0;
+            return value;
+        }
+
+        @Override
+        public int read(byte[] bytes, int offset, int length) throws IOException {
+            int read = super.read(bytes, offset, length);
+            count += Math.max(read, 0);
+            return read;
+        }
+    }
+
+    /** Every input of the compilation: the modules, our jar, Saxon, Kryo, Java and the setting. */
+    private static String key(List<Path> modules) throws IOException {
+        StringBuilder key = new StringBuilder();
+        key.append(System.getProperty("java.vm.version")).append('\n');
+        key.append(DocBookStylesheet.location()).append('\n');
+        // Our jar by its content, so that an installed tree may move; the
+        // system's jars by where they are.
+        key.append(digest(jarOf(StylesheetSnapshot.class))).append('\n');
+        for (Class<?> type : Arrays.asList(PreparedStyleSheet.class, Kryo.class)) {
+            key.append(identity(jarOf(type)));
+        }
+        for (Path module : modules) {
+            key.append(identity(module));
+        }
+        return key.toString();
+    }
+
+    private static Path jarOf(Class<?> type) {
+        try {
+            return Paths.get(type.getProtectionDomain().getCodeSource().getLocation().toURI());
+        } catch (java.net.URISyntaxException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    private static String digest(Path file) throws IOException {
+        try {
+            byte[] hash = MessageDigest.getInstance("SHA-256").digest(Files.readAllBytes(file));
+            return HexFormat.of().formatHex(hash);
+        } catch (NoSuchAlgorithmException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    private static String identity(Path file) throws IOException {
+        if (!Files.exists(file)) {
+            return file + " missing\n";
+        }
+        return file + " " + Files.size(file) + " " + Files.getLastModifiedTime(file).toMillis() + "\n";
+    }
+
+    /** True when nothing has put a name in the pool since the virtual machine started. */
+    private static boolean untouched(NamePool pool) {
+        // Saxon's default pool starts with the standard names in it.
+        NamePool fresh = new NamePool();
+        fresh.loadStandardNames();
+        return Arrays.equals(bytesOf(pool), bytesOf(fresh));
+    }
+
+    private static byte[] bytesOf(NamePool pool) {
+        Output output = new Output(4096, -1);
+        SnapshotKryo.recording().writeObject(output, pool);
+        return output.toBytes();
+    }
+
+    /** Writes the snapshot of templates at location, and the list of its classes beside it. */
+    static void write(Path location, Object templates, List<Path> modules) throws Exception {
+        // A first pass learns the classes the graph holds; the second writes them by number.
+        List<String> names = onLargeStack(() -> {
+            SnapshotKryo recording = SnapshotKryo.recording();
+            recording.writeClassAndObject(new Output(1 << 20, -1), templates);
+            return recording.recordedClasses();
+        });
+        List<Class<?>> classes = new ArrayList<>();
+        for (String name : names) {
+            classes.add(Class.forName(name, false, StylesheetSnapshot.class.getClassLoader()));
+        }
+        byte[] payload = onLargeStack(() -> {
+            Output output = new Output(1 << 20, -1);
+            SnapshotKryo.registering(classes).writeClassAndObject(output, templates);
+            return output.toBytes();
+        });
+        write(location, modules, payload, names);
+    }
+
+    /** Writes payload as the snapshot at location, with the list of the classes it may hold. */
+    static void write(Path location, List<Path> modules, byte[] payload, List<String> names) throws IOException {
+        CRC32 checksum = new CRC32();
+        checksum.update(payload);
+        writeAtomically(classList(location), file -> file.write(String.join("\n", names).concat("\n")
+            .getBytes(StandardCharsets.UTF_8)));
+        writeAtomically(location, file -> {
+            file.writeUTF(MAGIC);
+            file.writeUTF(key(modules));
+            file.writeInt(modules.size());
+            for (Path module : modules) {
+                file.writeUTF(module.toString());
+            }
+            file.writeInt(payload.length);
+            file.writeLong(checksum.getValue());
+            file.write(payload);
+        });
+    }
+
+    private interface Content {
+        void writeTo(DataOutputStream file) throws IOException;
+    }
+
+    private static void writeAtomically(Path location, Content content) throws IOException {
+        Path temporary = Files.createTempFile(location.toAbsolutePath().getParent(), ".snapshot-", ".tmp");
+        try {
+            try (DataOutputStream file = new DataOutputStream(Files.newOutputStream(temporary))) {
+                content.writeTo(file);
+            }
+            Files.setPosixFilePermissions(temporary, PosixFilePermissions.fromString("rw-r--r--"));
+            Files.move(temporary, location, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+        } finally {
+            Files.deleteIfExists(temporary);
+        }
+    }
+
+    /** The classes of the list at file, in its order. */
+    private static List<Class<?>> classes(Path file) throws IOException, ClassNotFoundException {
+        List<Class<?>> classes = new ArrayList<>();
+        for (String name : Files.readAllLines(file, StandardCharsets.UTF_8)) {
+            if (!name.isEmpty()) {
+                classes.add(Class.forName(name, false, StylesheetSnapshot.class.getClassLoader()));
+            }
+        }
+        return classes;
+    }
+
+    /** The stylesheet from the payload that in is at. */
+    private static Templates readPayload(DataInputStream in, Header header, List<Class<?>> classes) throws Exception {
+        byte[] payload = new byte[header.payloadLength];
+        in.readFully(payload);
+        CRC32 checksum = new CRC32();
+        checksum.update(payload);
+        // A damaged graph might still read, as a different stylesheet.
+        if (checksum.getValue() != header.checksum) {
+            throw new Refused("its checksum does not match", false);
+        }
+        Object read = onLargeStack(() -> SnapshotKryo.registering(classes).readClassAndObject(new Input(payload)));
+        if (!(read instanceof PreparedStyleSheet)) {
+            throw new Refused("it holds no compiled stylesheet", false);
+        }
+        PreparedStyleSheet templates = (PreparedStyleSheet) read;
+        useAsDefault(templates.getNamePool());
+        return templates;
+    }
+
+    /** A Controller takes Saxon's default pool: it must be the one the stylesheet's names are in. */
+    private static void useAsDefault(NamePool pool) throws ReflectiveOperationException {
+        Field defaultPool = NamePool.class.getDeclaredField("defaultNamePool");
+        defaultPool.setAccessible(true);
+        defaultPool.set(null, pool);
+    }
+
+    private interface Work<T> {
+        T run() throws Exception;
+    }
+
+    private static <T> T onLargeStack(Work<T> work) throws Exception {
+        AtomicReference<T> result = new AtomicReference<>();
+        AtomicReference<Throwable> failure = new AtomicReference<>();
+        Thread thread = new Thread(null, () -> {
+            try {
+                result.set(work.run());
+            } catch (Throwable e) {
+                failure.set(e);
+            }
+        }, "quillmorph stylesheet snapshot", STACK_BYTES);
+        thread.start();
+        thread.join();
+        if (failure.get() instanceof Exception) {
+            throw (Exception) failure.get();
+        }
+        if (failure.get() != null) {
+            throw new IllegalStateException(failure.get());
+        }
+        return result.get();
+    }
+}

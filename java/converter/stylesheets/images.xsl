@@ -1,0 +1,72 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- Images: found beside the source page, copied beside the output, and
+     always given a text alternative: the textobject's phrase or the alt,
+     else the file's name; a missing image says so in its alternative. -->
+<xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:d="http://docbook.org/ns/docbook"
+    xmlns:saxon="http://icl.com/saxon"
+    xmlns:images="java:org.vexora.toolboxes.quillmorph.page.PageImages"
+    exclude-result-prefixes="d saxon images">
+
+  <xsl:template match="d:imagedata[@fileref and not(@format = 'linespecific') and not(*)]">
+    <xsl:variable name="src" select="images:place(string(@fileref), saxon:line-number())"/>
+    <xsl:variable name="media" select="ancestor::d:mediaobject[1] | ancestor::d:inlinemediaobject[1]"/>
+    <xsl:variable name="described">
+      <xsl:choose>
+        <xsl:when test="$media/d:alt">
+          <xsl:value-of select="normalize-space($media/d:alt[1])"/>
+        </xsl:when>
+        <xsl:when test="$media/d:textobject/d:phrase">
+          <xsl:value-of select="normalize-space($media/d:textobject/d:phrase[1])"/>
+        </xsl:when>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:variable name="name">
+      <xsl:call-template name="quillmorph.file.name">
+        <xsl:with-param name="path" select="string(@fileref)"/>
+      </xsl:call-template>
+    </xsl:variable>
+    <img>
+      <xsl:attribute name="src">
+        <xsl:choose>
+          <xsl:when test="$src != ''"><xsl:value-of select="$src"/></xsl:when>
+          <xsl:otherwise><xsl:value-of select="@fileref"/></xsl:otherwise>
+        </xsl:choose>
+      </xsl:attribute>
+      <xsl:attribute name="alt">
+        <xsl:if test="$src = ''">
+          <xsl:text>Missing image: </xsl:text>
+          <xsl:value-of select="@fileref"/>
+          <xsl:if test="$described != ''">. </xsl:if>
+        </xsl:if>
+        <xsl:choose>
+          <xsl:when test="$described != ''"><xsl:value-of select="$described"/></xsl:when>
+          <xsl:when test="$src != ''"><xsl:value-of select="$name"/></xsl:when>
+        </xsl:choose>
+      </xsl:attribute>
+      <xsl:if test="@contentwidth | @width">
+        <xsl:variable name="width" select="string((@contentwidth | @width)[1])"/>
+        <xsl:if test="translate($width, '0123456789', '') = '' or
+                      translate(substring-before($width, 'px'), '0123456789', '') = ''">
+          <xsl:attribute name="width">
+            <xsl:value-of select="translate($width, 'px', '')"/>
+          </xsl:attribute>
+        </xsl:if>
+      </xsl:if>
+    </img>
+  </xsl:template>
+
+  <xsl:template name="quillmorph.file.name">
+    <xsl:param name="path"/>
+    <xsl:choose>
+      <xsl:when test="contains($path, '/')">
+        <xsl:call-template name="quillmorph.file.name">
+          <xsl:with-param name="path" select="substring-after($path, '/')"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><xsl:value-of select="$path"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+</xsl:stylesheet>

@@ -1,0 +1,45 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- Links between the pages of a toolbox: an id that the page itself holds
+     is DocBook's business; one that a sibling page holds leads to that page
+     (PAGE.html, or PAGE.html#ID for a part of it), and an xref to it shows
+     the page's name or the part's title. An id that no page holds is a
+     warning: the link keeps its text, or the id, points at ID.html and
+     is marked as missing. -->
+<xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:d="http://docbook.org/ns/docbook"
+    xmlns:saxon="http://icl.com/saxon"
+    xmlns:links="java:org.vexora.toolboxes.quillmorph.page.PageLinks"
+    exclude-result-prefixes="d saxon links">
+
+  <xsl:template match="d:link[@linkend] | d:xref[@linkend]">
+    <xsl:choose>
+      <xsl:when test="key('id', @linkend)">
+        <xsl:apply-imports/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:variable name="href" select="links:href(string(@linkend), saxon:line-number())"/>
+        <a>
+          <xsl:attribute name="href">
+            <xsl:choose>
+              <xsl:when test="$href != ''"><xsl:value-of select="$href"/></xsl:when>
+              <xsl:otherwise>
+                <xsl:value-of select="links:missing(string(@linkend), saxon:line-number())"/>
+                <xsl:value-of select="links:fallback(string(@linkend))"/>
+              </xsl:otherwise>
+            </xsl:choose>
+          </xsl:attribute>
+          <xsl:if test="$href = ''">
+            <xsl:attribute name="class">missing-link</xsl:attribute>
+          </xsl:if>
+          <xsl:choose>
+            <xsl:when test="self::d:link and node()"><xsl:apply-templates/></xsl:when>
+            <xsl:when test="$href != ''"><xsl:value-of select="links:text(string(@linkend))"/></xsl:when>
+            <xsl:otherwise><xsl:value-of select="@linkend"/></xsl:otherwise>
+          </xsl:choose>
+        </a>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+</xsl:stylesheet>

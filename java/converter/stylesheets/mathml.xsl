@@ -1,0 +1,88 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- Equations: MathML written as HTML parsers read it, unprefixed and in the
+     MathML namespace, whatever prefix the source used, so that browsers
+     render it natively. Only what a browser renders as mathematics is
+     written: the MathML Core presentation elements, semantics with its
+     first child, annotation as text, and their presentation attributes. An
+     HTML parser reads whatever else sits in MathML's text and annotation
+     points as HTML, script and all, so anything else is dropped, each with
+     a warning. A mathphrase or an alt stays DocBook's business. -->
+<xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:mml="http://www.w3.org/1998/Math/MathML"
+    xmlns:saxon="http://icl.com/saxon"
+    xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
+    exclude-result-prefixes="mml saxon warnings">
+
+  <xsl:variable name="quillmorph.mathml.elements"
+      select="concat(' math maction merror mfrac mi mmultiscripts mn mo mover mpadded mphantom mprescripts',
+                     ' mroot mrow ms mspace msqrt mstyle msub msubsup msup mtable mtd mtext mtr munder',
+                     ' munderover none semantics ')"/>
+  <xsl:variable name="quillmorph.mathml.attributes"
+      select="concat(' accent accentunder actiontype align alttext class columnalign columnlines columnspacing',
+                     ' columnspan depth dir display displaystyle fence form frame framespacing height id',
+                     ' largeop linethickness lspace mathbackground mathcolor mathsize mathvariant maxsize',
+                     ' minsize movablelimits numalign denomalign rowalign rowlines rowspacing rowspan rspace',
+                     ' scriptlevel selection separator stretchy style symmetric voffset width ')"/>
+
+  <xsl:template match="mml:*">
+    <xsl:choose>
+      <xsl:when test="contains($quillmorph.mathml.elements, concat(' ', local-name(), ' '))">
+        <xsl:variable name="line" select="saxon:line-number()"/>
+        <xsl:element name="{local-name()}" namespace="http://www.w3.org/1998/Math/MathML">
+          <xsl:for-each select="@*">
+            <xsl:call-template name="quillmorph.mathml.attribute">
+              <xsl:with-param name="line" select="$line"/>
+            </xsl:call-template>
+          </xsl:for-each>
+          <xsl:choose>
+            <xsl:when test="self::mml:semantics">
+              <xsl:apply-templates select="*[1]"/>
+              <xsl:apply-templates select="*[position() > 1]" mode="quillmorph.annotation"/>
+            </xsl:when>
+            <xsl:otherwise><xsl:apply-templates/></xsl:otherwise>
+          </xsl:choose>
+        </xsl:element>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:apply-templates select="." mode="quillmorph.annotation"/>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- What follows the rendered child of semantics: annotations as text, all else dropped. -->
+  <xsl:template match="mml:annotation" mode="quillmorph.annotation">
+    <xsl:element name="annotation" namespace="http://www.w3.org/1998/Math/MathML">
+      <xsl:if test="@encoding">
+        <xsl:attribute name="encoding"><xsl:value-of select="@encoding"/></xsl:attribute>
+      </xsl:if>
+      <xsl:value-of select="."/>
+    </xsl:element>
+  </xsl:template>
+
+  <xsl:template match="*" mode="quillmorph.annotation">
+    <xsl:value-of select="warnings:warn(concat('the MathML element ', local-name(),
+        ' is dropped with its content: only presentation MathML is written'), saxon:line-number())"/>
+  </xsl:template>
+
+  <!-- xml:id and xml:lang never reached the page; anything else not
+       presentational is a warning. A style may not fetch anything. -->
+  <xsl:template name="quillmorph.mathml.attribute">
+    <xsl:param name="line"/>
+    <xsl:variable name="style" select="translate(., 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"/>
+    <xsl:choose>
+      <xsl:when test="namespace-uri() = 'http://www.w3.org/XML/1998/namespace'"/>
+      <xsl:when test="namespace-uri() = ''
+                      and contains($quillmorph.mathml.attributes, concat(' ', local-name(), ' '))
+                      and not(local-name() = 'style' and (contains($style, 'url(') or contains($style, '\')
+                                                          or contains($style, 'image') or contains($style, 'expression')))">
+        <xsl:attribute name="{local-name()}"><xsl:value-of select="."/></xsl:attribute>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="warnings:warn(concat('the attribute ', name(), ' of the MathML element ',
+            local-name(..), ' is dropped: only presentation attributes are written'), $line)"/>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+</xsl:stylesheet>

@@ -1,0 +1,285 @@
+package org.vexora.toolboxes.quillmorph.page;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+import static org.junit.Assume.assumeTrue;
+
+import java.awt.image.BufferedImage;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.PrintStream;
+import java.io.RandomAccessFile;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+import java.util.stream.Collectors;
+import java.util.stream.Stream;
+
+import javax.imageio.ImageIO;
+
+import org.vexora.toolboxes.quillmorph.ConversionException;
+import org.vexora.toolboxes.quillmorph.Settings;
+import org.vexora.toolboxes.quillmorph.XMLConvert5;
+
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+
+/**
+ * Images as a hostile page names them: only real images are read, and only
+ * into images/ beside the output, once the page is whole.
+ */
+public class PageImagesTest {
+    private static final boolean ROOT = "root".equals(System.getProperty("user.name"));
+    private static final String SVG = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">%s</svg>";
+
+    @Rule
+    public TemporaryFolder folder = new TemporaryFolder();
+
+    private Path root() {
+        return folder.getRoot().toPath();
+    }
+
+    private static String page(String body) {
+        return "<refentry xmlns=\"http://docbook.org/ns/docbook\" xml:id=\"p\">\n"
+            + "<refnamediv><refname>p</refname><refpurpose>images</refpurpose></refnamediv>\n"
+            + "<refsection><title>Images</title>\n" + body + "\n</refsection></refentry>\n";
+    }
+
+    /** An image whose format makes the stylesheets choose it whatever its name. */
+    private static String image(String fileref) {
+        return "<mediaobject><imageobject><imagedata format=\"PNG\" fileref=\"" + fileref + "\"/></imageobject>"
+            + "<textobject><phrase>a picture</phrase></textobject></mediaobject>";
+    }
+
+    /** Warnings the conversion printed, or the failure's message as the one line. */
+    private static List<String> convert(Path input, Path output) throws IOException {
+        PrintStream err = System.err;
+        ByteArrayOutputStream printed = new ByteArrayOutputStream();
+        System.setErr(new PrintStream(printed, true, "UTF-8"));
+        try {
+            new XMLConvert5().process(input.toString(), output.toString());
+        } catch (ConversionException e) {
+            return List.of("failed: " + e.getMessage());
+        } finally {
+            System.setErr(err);
+        }
+        String said = printed.toString("UTF-8");
+        return said.isEmpty() ? List.of() : List.of(said.split("\n"));
+    }
+
+    private static List<String> srcs(Path html) throws IOException {
+        List<String> found = new ArrayList<>();
+        Matcher matcher = Pattern.compile("<img src=\"([^\"]*)\"").matcher(Files.readString(html));
+        while (matcher.find()) {
+            found.add(matcher.group(1));
+        }
+        return found;
+    }
+
+    /** Every file and folder under directory, relative to it, in order. */
+    private static List<String> tree(Path directory) throws IOException {
+        try (Stream<Path> files = Files.walk(directory)) {
+            return files.filter(path -> !path.equals(directory)).map(path -> directory.relativize(path).toString())
+                .sorted().collect(Collectors.toList());
+        }
+    }
+
+    private static byte[] png(int rgb) throws IOException {
+        BufferedImage picture = new BufferedImage(2, 2, BufferedImage.TYPE_INT_RGB);
+        picture.setRGB(0, 0, rgb);
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        ImageIO.write(picture, "png", bytes);
+        return bytes.toByteArray();
+    }
+
+    private static boolean run(String... command) throws Exception {
+        Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
+        process.getInputStream().readAllBytes();
+        return process.waitFor() == 0;
+    }
+
+    @Test
+    public void onlyRealImagesAreCopiedAndOnlyIntoTheImagesFolder() throws Exception {
+        Path untrusted = Files.createDirectory(root().resolve("untrusted"));
+        Path secret = Files.writeString(root().resolve("secret.txt"), "the user's secret\n");
+        Files.createDirectory(untrusted.resolve(".ssh"));
+        Files.writeString(untrusted.resolve(".ssh/authorized_keys"), "ssh-ed25519 AAAA attacker\n");
+        Files.createSymbolicLink(untrusted.resolve("pic.png"), secret);
+        Files.createDirectory(untrusted.resolve("folder.png"));
+        assertTrue(run("mkfifo", untrusted.resolve("fifo.png").toString()));
+        Files.writeString(untrusted.resolve("text.png"), "just text\n");
+        byte[] png = png(0x336699);
+        Files.write(untrusted.resolve("real.png"), png);
+        Files.writeString(untrusted.resolve("real.svg"), String.format(SVG, "<rect width=\"8\" height=\"8\"/>"));
+        Files.writeString(untrusted.resolve("script.svg"), String.format(SVG, "<script>alert(1)</script>"));
+        Files.writeString(untrusted.resolve("onload.svg"), String.format(SVG, "<rect onload=\"alert(1)\"/>"));
+        Files.writeString(untrusted.resolve("foreign.svg"), String.format(SVG, "<foreignObject/>"));
+        Files.writeString(untrusted.resolve("link.svg"), String.format(SVG,
+            "<a xmlns:xlink=\"http://www.w3.org/1999/xlink\" xlink:href=\" JaVa&#9;ScRiPt:alert(1)\">x</a>"));
+        Files.writeString(untrusted.resolve("html.svg"), "<html><body>not svg</body></html>");
+        try (RandomAccessFile large = new RandomAccessFile(untrusted.resolve("large.png").toFile(), "rw")) {
+            large.write(png);
+            large.setLength(Settings.DEFAULT_IMAGE_LIMIT + 1);
+        }
+
+        String notImage = "is not an image a browser shows (PNG, JPEG, GIF, WebP, AVIF, BMP, ICO or SVG)";
+        String script = "is an SVG document with script in it";
+        String[][] cases = {
+            // fileref, what the warning says after "the image FILEREF " (empty: copied)
+            {".ssh/authorized_keys", notImage},
+            {secret.toString(), notImage},
+            {"../../../../../../../../../etc/passwd", notImage},
+            {"pic.png", notImage},
+            {"/proc/self/environ", notImage},
+            {"/proc/self/pagemap", notImage},
+            {"folder.png", "is a directory, not an image"},
+            {"fifo.png", "is not a regular file"},
+            {"text.png", notImage},
+            {"missing.png", "does not exist (looked for " + untrusted.resolve("missing.png") + ")"},
+            {"script.svg", script + " (the element script)"},
+            {"onload.svg", script + " (the attribute onload)"},
+            {"foreign.svg", script + " (the element foreignObject)"},
+            {"link.svg", script + " (a link to javascript:)"},
+            {"html.svg", "is not an image a browser shows: its root element is not svg in the SVG namespace"},
+            {"large.png", "is larger than " + Settings.DEFAULT_IMAGE_LIMIT + " bytes"},
+            {"real.png", ""},
+            {"real.svg", ""},
+        };
+        for (String[] row : cases) {
+            Path home = Files.createDirectories(root().resolve("home-" + row[0].hashCode()));
+            Path input = Files.writeString(untrusted.resolve("page.xml"), page("\n" + image(row[0])));
+            Path output = home.resolve("a.html");
+            List<String> said = convert(input, output);
+            if (row[1].isEmpty()) {
+                assertEquals(row[0], List.of(), said);
+                List<String> written = tree(home);
+                assertEquals(row[0], 3, written.size());
+                String copy = written.get(2);
+                assertTrue(row[0] + ": " + copy, copy.matches("images/real-[0-9a-f]{12}\\.(png|svg)"));
+                assertEquals(row[0], List.of(copy), srcs(output));
+                assertArrayEquals(row[0], Files.readAllBytes(untrusted.resolve(row[0])),
+                    Files.readAllBytes(home.resolve(copy)));
+            } else {
+                assertEquals(row[0], List.of(input + ":5: warning: the image " + row[0] + " " + row[1]
+                    + "; it is not copied"), said);
+                assertEquals(row[0], List.of("a.html"), tree(home));
+                assertEquals("the page keeps the src it wrote", List.of(row[0]), srcs(output));
+            }
+        }
+    }
+
+    @Test
+    public void aFailedPageWritesNoImage() throws Exception {
+        Path pages = Files.createDirectory(root().resolve("pages"));
+        Files.write(pages.resolve("real.png"), png(0x123456));
+        Path input = Files.writeString(pages.resolve("page.xml"), page(image("real.png")
+            + "<programlisting><textobject><textdata fileref=\"real.png\"/></textobject></programlisting>"));
+        Path out = Files.createDirectory(root().resolve("out"));
+        List<String> said = convert(input, out.resolve("a.html"));
+        assertTrue(said.toString(), said.size() == 1 && said.get(0).startsWith("failed: "));
+        assertEquals(List.of(), tree(out));
+    }
+
+    @Test
+    public void plantedLinksAreNeverWrittenThrough() throws Exception {
+        Path pages = Files.createDirectory(root().resolve("pages"));
+        Files.write(pages.resolve("real.png"), png(0x0badf0));
+        Path input = Files.writeString(pages.resolve("page.xml"), page("\n" + image("real.png")));
+        Path elsewhere = Files.createDirectory(root().resolve("elsewhere"));
+        Path linked = Files.createDirectory(root().resolve("linked"));
+        Files.createSymbolicLink(linked.resolve("images"), elsewhere);
+        assertEquals(List.of(input + ":5: warning: the image real.png is not copied to " + linked.resolve("images")
+            + "/" + srcs(convertOnce(input)).get(0).substring("images/".length()) + ": " + linked.resolve("images")
+            + " is a symbolic link"), convert(input, linked.resolve("a.html")));
+        assertEquals(List.of(), tree(elsewhere));
+
+        Path out = Files.createDirectory(root().resolve("out"));
+        String name = srcs(convertOnce(input)).get(0);
+        Files.createDirectory(out.resolve("images"));
+        Path victim = Files.writeString(elsewhere.resolve("victim"), "kept");
+        Files.createSymbolicLink(out.resolve(name), victim);
+        assertEquals(List.of(input + ":5: warning: the image real.png is not copied to " + out.resolve(name)
+            + ": a symbolic link is in its place"), convert(input, out.resolve("a.html")));
+        assertEquals("kept", Files.readString(victim));
+        assertTrue(Files.isSymbolicLink(out.resolve(name)));
+    }
+
+    /** The page converted into a folder of its own, to learn the name its image gets. */
+    private Path convertOnce(Path input) throws IOException {
+        Path output = Files.createTempDirectory(root(), "once").resolve("a.html");
+        assertEquals(List.of(), convert(input, output));
+        return output;
+    }
+
+    @Test
+    public void sameNamedImagesOfDifferentPagesKeepApartOnManyThreads() throws Exception {
+        int pages = 16;
+        Path out = Files.createDirectory(root().resolve("out"));
+        List<Path> inputs = new ArrayList<>();
+        for (int index = 0; index < pages; ++index) {
+            Path directory = Files.createDirectory(root().resolve("toolbox" + index));
+            Files.write(directory.resolve("logo.png"), png(0x010101 * index));
+            inputs.add(Files.writeString(directory.resolve("page.xml"), page(image("logo.png"))));
+        }
+        ExecutorService threads = Executors.newFixedThreadPool(pages);
+        try {
+            List<Future<List<String>>> done = new ArrayList<>();
+            for (int index = 0; index < pages; ++index) {
+                Path input = inputs.get(index);
+                Path output = out.resolve("p" + index + ".html");
+                done.add(threads.submit(() -> convert(input, output)));
+            }
+            for (Future<List<String>> said : done) {
+                assertEquals(List.of(), said.get());
+            }
+        } finally {
+            threads.shutdown();
+        }
+        for (int index = 0; index < pages; ++index) {
+            List<String> src = srcs(out.resolve("p" + index + ".html"));
+            assertArrayEquals(Files.readAllBytes(inputs.get(index).resolveSibling("logo.png")),
+                Files.readAllBytes(out.resolve(src.get(0))));
+        }
+        assertEquals(pages, tree(out.resolve("images")).size());
+    }
+
+    /** Permissions bind only an unprivileged user: the copy is checked as the page is. */
+    @Test
+    public void anImageTheUserMayNotWriteIsNotReplaced() throws Exception {
+        assumeTrue("switching to an unprivileged user needs root", ROOT);
+        Files.setPosixFilePermissions(root(), PosixFilePermissions.fromString("rwxr-xr-x"));
+        Path pages = Files.createDirectory(root().resolve("pages"));
+        Files.write(pages.resolve("real.png"), png(0x654321));
+        Path input = Files.writeString(pages.resolve("page.xml"), page("\n" + image("real.png")));
+        Path out = Files.createDirectory(root().resolve("out"));
+        assertEquals(List.of(), convert(input, out.resolve("first.html")));
+        Path copy = out.resolve(srcs(out.resolve("first.html")).get(0));
+        byte[] owned = "root's file, read-only".getBytes(StandardCharsets.UTF_8);
+        Files.write(copy, owned);
+        Files.setPosixFilePermissions(copy, PosixFilePermissions.fromString("r--r--r--"));
+        assertTrue(run("chown", "nobody:nogroup", out.toString(), copy.getParent().toString()));
+        List<String> command = new ArrayList<>(List.of("setpriv", "--reuid=nobody", "--regid=nogroup",
+            "--clear-groups", Paths.get(System.getProperty("java.home"), "bin", "java").toString(),
+            "-cp", System.getProperty("java.class.path"), XMLConvert5.class.getName(),
+            input.toString(), out.resolve("second.html").toString()));
+        Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
+        String said = new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        assertEquals(said, 0, process.waitFor());
+        assertEquals(input + ":5: warning: the image real.png is not copied to " + copy
+            + ": the file in its place cannot be written\n", said);
+        assertArrayEquals(owned, Files.readAllBytes(copy));
+        assertFalse(tree(out).stream().anyMatch(name -> name.endsWith(".tmp")));
+    }
+}
