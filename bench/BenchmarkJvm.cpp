@@ -1,19 +1,17 @@
 #include "BenchmarkJvm.hpp"
 
-#include "EmbeddedJvm.hpp"
+#include "HostStub.hpp"
+#include "JvmFromEnvironment.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 namespace {
 
 JavaVM *jvm;
 JNIEnv *env;
-int errors;
 
 // Remembers each run's time, by name, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -31,21 +29,6 @@ public:
 
 }
 
-extern "C" __attribute__((visibility("default"))) JavaVM *getVexoraJavaVM(void)
-{
-    return jvm;
-}
-
-extern "C" __attribute__((visibility("default"))) int Vexerror(int, const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
-    va_end(arguments);
-    ++errors;
-    return 0;
-}
-
 JNIEnv *benchmarkEnv()
 {
     return env;
@@ -53,18 +36,16 @@ JNIEnv *benchmarkEnv()
 
 int raisedErrors()
 {
-    return errors;
+    return static_cast<int>(testsupport::raisedErrors().size());
 }
 
 int runBenchmarks(int argc, char **argv, const std::vector<std::pair<std::string, std::string>> &ratios)
 {
     benchmark::Initialize(&argc, argv);
-    const char *classPath = std::getenv("QUILLMORPH_BENCH_CLASSPATH");
-    jvm = startEmbeddedJvm(classPath != nullptr ? classPath : "", {}, &env);
-    if (jvm == nullptr) {
-        std::fprintf(stderr, "cannot start the Java virtual machine\n");
+    jvm = testsupport::startJvmFromEnvironment("QUILLMORPH_BENCH_CLASSPATH", {}, &env);
+    if (jvm == nullptr)
         return 1;
-    }
+    testsupport::setHostJavaVM(jvm);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto &ratio : ratios) {
@@ -76,5 +57,7 @@ int runBenchmarks(int argc, char **argv, const std::vector<std::pair<std::string
     }
     benchmark::Shutdown();
     jvm->DestroyJavaVM();
-    return errors == 0 ? 0 : 1;
+    for (const std::string &error : testsupport::raisedErrors())
+        std::fputs(error.c_str(), stderr);
+    return raisedErrors() == 0 ? 0 : 1;
 }

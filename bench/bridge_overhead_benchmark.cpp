@@ -2,6 +2,7 @@
 // nothing, against the least any native caller must do for the same call.
 
 #include "BenchmarkJvm.hpp"
+#include "ConverterClass.hpp"
 #include "quillmorph.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,7 @@ BENCHMARK(BM_QuillmorphCall);
 void BM_FloorCall(benchmark::State &state)
 {
     JNIEnv *env = benchmarkEnv();
-    jclass type = env->FindClass("org/vexora/toolboxes/quillmorph/XMLConvert5");
+    jclass type = env->FindClass(testsupport::converterClassPath);
     jobject object = env->NewObject(type, env->GetMethodID(type, "<init>", "()V"));
     jmethodID process = env->GetMethodID(type, "process", "(Ljava/lang/String;Ljava/lang/String;)V");
     for (auto _ : state) {

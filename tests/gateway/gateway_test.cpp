@@ -2,6 +2,7 @@
 // for the bridge's quillmorph that this executable exports itself.
 
 #include "vexora_host.h"
+#include "NamedCase.hpp"
 
 #include <gtest/gtest.h>
 
@@ -96,19 +97,13 @@ TEST_F(GatewayTest, TwoStringsReachTheBridgeInOrderFromTheDataStack)
     }
 }
 
-struct RefusalCase {
-    const char *name;
+struct RefusalCase : testsupport::NamedCase {
     std::vector<Argument> inputs;
     int outputCount;
     std::string message;
     int typeTests; // gettype_ calls: the tests run strictly in order
     int fetches;   // getrhsvar_ calls
 };
-
-void PrintTo(const RefusalCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
 
 class GatewayRefusalTest : public GatewayTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -149,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NumberSecond", {input, number}, 1, wrongTypeOf('2'), 2, 1},
         RefusalCase{"HostRefusesTheFetch", {stringRow, output}, 1,
                     "XMLConvert5: Wrong size for input argument #1: A single string expected.\n", 1, 1}),
-    [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(GatewayTest, ApiContextIsCreatedOnceThenReused)
 {

@@ -3,6 +3,7 @@
 // running a recording converter.
 
 #include "VexoraProcess.hpp"
+#include "NamedCase.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,12 @@
 
 namespace {
 
-struct StatementCase {
-    const char *name;
+struct StatementCase : testsupport::NamedCase {
     const char *statements;
     int status;
     std::string out;
     std::string err;
 };
-
-void PrintTo(const StatementCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
 
 VexoraOutcome runRecording(const std::string &statements, const char *locale)
 {
@@ -78,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "vexora: syntax error at column 21: expected \",\" or \")\".\n"},
         StatementCase{"UnterminatedString", "XMLConvert5(\"a)", 1, "",
                       "vexora: syntax error at column 16: expected the closing quote.\n"}),
-    [](const ::testing::TestParamInfo<StatementCase> &info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(VexoraFrench, TranslatesFormatsButNotFunctionNames)
 {

@@ -1,5 +1,7 @@
 #include "FakeJni.hpp"
 
+#include "ConverterClass.hpp"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,7 @@ namespace {
 
 FakeJni *current;
 
-const char *const converterClass = "org/vexora/toolboxes/quillmorph/XMLConvert5";
+const char *const converterClass = testsupport::converterClassPath;
 
 template <std::size_t Slot>
 void JNICALL unsetSlot()

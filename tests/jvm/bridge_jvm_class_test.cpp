@@ -1,6 +1,7 @@
 // The proxy and the exceptions against a real virtual machine: the Java
 // method names and signatures they use must really resolve.
 
+#include "ConverterClass.hpp"
 #include "TestJvm.hpp"
 
 #include "JniCallMethodException.hpp"
@@ -41,7 +42,7 @@ TEST(RecordingConverterProxy, CallFailureCarriesTheJavaDetails)
 TEST(RecordingConverterProxy, AdoptedObjectStaysValidForItsOwner)
 {
     JNIEnv *env = testEnv();
-    jclass type = env->FindClass("org/vexora/toolboxes/quillmorph/XMLConvert5");
+    jclass type = env->FindClass(testsupport::converterClassPath);
     jobject object = env->NewObject(type, env->GetMethodID(type, "<init>", "()V"));
     {
         XMLConvert5 proxy(testJvm(), object);

@@ -18,4 +18,4 @@ if [ "$listing" != "$expected" ]; then
   exit 1
 fi
 echo "ok: $(basename "$archive") holds $listing"
-exec sh "$source/tests/check_library_tables.sh" pe "$objdump" "$root/bin/libquillmorph.dll" "$root/bin/quillmorph.dll"
+exec sh "$source/tests/packaging/check_library_tables.sh" pe "$objdump" "$root/bin/libquillmorph.dll" "$root/bin/quillmorph.dll"

@@ -6,6 +6,7 @@
 // QUILLMORPH_TEST_LANGUAGE (en or fr) says which messages to expect.
 
 #include "vexora_host.h"
+#include "NamedCase.hpp"
 
 #include <windows.h>
 
@@ -35,18 +36,12 @@ struct Argument {
     const char *text;
 };
 
-struct GatewayCase {
-    const char *name;
+struct GatewayCase : testsupport::NamedCase {
     std::vector<Argument> inputs;
     int outputs;
     const char *english;
     const char *french;
 };
-
-void PrintTo(const GatewayCase &testCase, std::ostream *out)
-{
-    *out << testCase.name;
-}
 
 class GatewayDllTest : public ::testing::TestWithParam<GatewayCase> {};
 
@@ -79,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "XMLConvert5 : type erroné pour l'argument d'entrée n°2 : une chaîne est attendue.\n"},
         GatewayCase{"NoJavaVirtualMachine", {page, html}, 1, "quillmorph: No Java virtual machine is running.\n",
                     "quillmorph : aucune machine virtuelle Java n'est en cours d'exécution.\n"}),
-    [](const ::testing::TestParamInfo<GatewayCase> &info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 }
 

@@ -1,12 +1,8 @@
 #include "TestJvm.hpp"
 
-#include "EmbeddedJvm.hpp"
+#include "JvmFromEnvironment.hpp"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -33,12 +29,9 @@ int main(int argc, char **argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
-    const char *classPath = std::getenv("QUILLMORPH_TEST_CLASSPATH");
-    jvm = startEmbeddedJvm(classPath != nullptr ? classPath : "", {"-Xcheck:jni"}, &env);
-    if (jvm == nullptr) {
-        std::fprintf(stderr, "cannot start the Java virtual machine\n");
+    jvm = testsupport::startJvmFromEnvironment("QUILLMORPH_TEST_CLASSPATH", {"-Xcheck:jni"}, &env);
+    if (jvm == nullptr)
         return 1;
-    }
     const int result = RUN_ALL_TESTS();
     jvm->DestroyJavaVM();
     return result;

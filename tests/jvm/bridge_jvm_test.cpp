@@ -1,43 +1,33 @@
 // An independent harness for libquillmorph: it embeds a real virtual machine
-// and defines the two host routines the bridge imports, so the bridge must
-// bind to these definitions by ordinary symbol lookup.
+// and links the host stub, which defines the two host routines the bridge
+// imports, so the bridge must bind to them by ordinary symbol lookup.
 
+#include "ConverterClass.hpp"
+#include "HostStub.hpp"
 #include "TestJvm.hpp"
 #include "quillmorph.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-bool noVirtualMachine;
-std::vector<std::string> raised;
+std::vector<std::string> &raised = testsupport::raisedErrors();
 
-}
+// Every error is raised with the interpreter's code.
+class HostStubEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        testsupport::setHostJavaVM(testJvm());
+        testsupport::onRaise([](int code) { EXPECT_EQ(code, 999); });
+    }
+};
 
-extern "C" __attribute__((visibility("default"))) JavaVM *getVexoraJavaVM(void)
-{
-    return noVirtualMachine ? nullptr : testJvm();
-}
-
-extern "C" __attribute__((visibility("default"))) int Vexerror(int code, const char *format, ...)
-{
-    EXPECT_EQ(code, 999);
-    char text[2048];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    raised.push_back(text);
-    return 0;
-}
-
-namespace {
+const ::testing::Environment *const hostStub = ::testing::AddGlobalTestEnvironment(new HostStubEnvironment);
 
 class BridgeTest : public ::testing::Test {
 protected:
@@ -57,7 +47,7 @@ protected:
     static std::string converterString(const char *field)
     {
         JNIEnv *env = testEnv();
-        jclass type = env->FindClass("org/vexora/toolboxes/quillmorph/XMLConvert5");
+        jclass type = env->FindClass(testsupport::converterClassPath);
         jfieldID id = env->GetStaticFieldID(type, field, "Ljava/lang/String;");
         auto value = static_cast<jstring>(env->GetStaticObjectField(type, id));
         const char *characters = env->GetStringUTFChars(value, nullptr);
@@ -71,7 +61,7 @@ protected:
     static int converterCount(const char *field)
     {
         JNIEnv *env = testEnv();
-        jclass type = env->FindClass("org/vexora/toolboxes/quillmorph/XMLConvert5");
+        jclass type = env->FindClass(testsupport::converterClassPath);
         const int value = env->GetStaticIntField(type, env->GetStaticFieldID(type, field, "I"));
         env->DeleteLocalRef(type);
         return value;
@@ -125,9 +115,9 @@ TEST_F(RecordingConverter, JavaMessagesShowCharactersAsTyped)
 
 TEST_F(RecordingConverter, NoVirtualMachineIsOneError)
 {
-    noVirtualMachine = true;
+    testsupport::setHostJavaVM(nullptr);
     EXPECT_EQ(convert("a.xml", "a.html"), 0);
-    noVirtualMachine = false;
+    testsupport::setHostJavaVM(testJvm());
     EXPECT_EQ(raised, std::vector<std::string>{"quillmorph: No Java virtual machine is running.\n"});
     EXPECT_EQ(converterCount("constructed"), 0);
 }
@@ -282,7 +272,7 @@ TEST_F(RecordingConverter, AnAttachedThreadStaysAttached)
 std::u16string lastInputCharacters()
 {
     JNIEnv *env = testEnv();
-    jclass type = env->FindClass("org/vexora/toolboxes/quillmorph/XMLConvert5");
+    jclass type = env->FindClass(testsupport::converterClassPath);
     auto value = static_cast<jstring>(
         env->GetStaticObjectField(type, env->GetStaticFieldID(type, "lastInput", "Ljava/lang/String;")));
     std::u16string characters(static_cast<std::size_t>(env->GetStringLength(value)), u'\0');
@@ -345,7 +335,7 @@ TEST_F(RecordingConverter, FailedLookupsLeaveTheirErrorPending)
     JNIEnv *env = testEnv();
     EXPECT_EQ(env->FindClass("org/vexora/NoSuchClass"), nullptr);
     EXPECT_EQ(pendingClassName(env), "java.lang.NoClassDefFoundError");
-    jclass type = env->FindClass("org/vexora/toolboxes/quillmorph/XMLConvert5");
+    jclass type = env->FindClass(testsupport::converterClassPath);
     EXPECT_EQ(env->GetMethodID(type, "process", "()V"), nullptr);
     EXPECT_EQ(pendingClassName(env), "java.lang.NoSuchMethodError");
     EXPECT_EQ(env->GetStaticMethodID(type, "process", "()V"), nullptr);
@@ -362,7 +352,7 @@ TEST_F(RecordingConverter, DetachedThreadHasNoEnvironmentAndPoppedFramesFreeThei
         EXPECT_EQ(env, nullptr);
         ASSERT_EQ(jvm->AttachCurrentThread(reinterpret_cast<void **>(&env), nullptr), JNI_OK);
         ASSERT_EQ(env->PushLocalFrame(4), JNI_OK);
-        jclass type = env->FindClass("org/vexora/toolboxes/quillmorph/XMLConvert5");
+        jclass type = env->FindClass(testsupport::converterClassPath);
         env->NewObject(type, env->GetMethodID(type, "<init>", "()V"));
         EXPECT_EQ(liveConvertersOn(env), 1);
         env->PopLocalFrame(nullptr);
@@ -379,7 +369,7 @@ TEST(ThrowingConstructor, LeavesTheNewObjectInTheCallersFrame)
 {
     JNIEnv *env = testEnv();
     ASSERT_EQ(env->PushLocalFrame(4), JNI_OK);
-    jclass type = env->FindClass("org/vexora/toolboxes/quillmorph/XMLConvert5");
+    jclass type = env->FindClass(testsupport::converterClassPath);
     EXPECT_EQ(env->NewObject(type, env->GetMethodID(type, "<init>", "()V")), nullptr);
     EXPECT_EQ(pendingClassName(env), "java.lang.IllegalStateException");
     EXPECT_EQ(liveConverters(), 1);
