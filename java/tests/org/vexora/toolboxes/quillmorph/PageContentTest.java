@@ -5,8 +5,6 @@ import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
 
-import java.io.ByteArrayOutputStream;
-import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -42,15 +40,7 @@ public class PageContentTest {
     }
 
     private Converted convert(Path input, Path output) throws Exception {
-        PrintStream err = System.err;
-        ByteArrayOutputStream printed = new ByteArrayOutputStream();
-        System.setErr(new PrintStream(printed, true, "UTF-8"));
-        try {
-            new XMLConvert5().process(input.toString(), output.toString());
-        } finally {
-            System.setErr(err);
-        }
-        String said = printed.toString("UTF-8");
+        String said = StandardError.of(input, output);
         return new Converted(new String(Files.readAllBytes(output), StandardCharsets.UTF_8),
             said.isEmpty() ? new ArrayList<>() : Arrays.asList(said.split("\n")));
     }

@@ -4,8 +4,6 @@ import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
 
-import java.io.ByteArrayOutputStream;
-import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
@@ -74,14 +72,7 @@ public class ScriptlessPagesTest {
                 + "<refpurpose>hostile</refpurpose></refnamediv><refsection><title>T</title>\n" + row[0]
                 + "\n</refsection></refentry>\n");
             Path output = directory.resolve("hostile.html");
-            PrintStream err = System.err;
-            ByteArrayOutputStream printed = new ByteArrayOutputStream();
-            System.setErr(new PrintStream(printed, true, "UTF-8"));
-            try {
-                new XMLConvert5().process(input.toString(), output.toString());
-            } finally {
-                System.setErr(err);
-            }
+            String said = StandardError.of(input, output);
             String html = Files.readString(output);
             assertTrue(row[0] + "\n" + html, html.contains(row[1]));
             // The texts that show an address as text are the only places it may stay.
@@ -90,7 +81,6 @@ public class ScriptlessPagesTest {
                 "javascript:", "vbscript:")) {
                 assertFalse(row[0] + " leaves " + sign, live.toLowerCase(java.util.Locale.ROOT).contains(sign));
             }
-            String said = printed.toString("UTF-8");
             String expected = row[2] == null ? ""
                 : input + ":4: warning: " + row[2].replace("DIRECTORY", directory.toString()) + "\n";
             assertEquals(row[0], expected, said);

@@ -5,8 +5,6 @@ import static org.junit.Assert.assertTrue;
 
 import com.icl.saxon.om.NamePool;
 
-import java.io.ByteArrayOutputStream;
-import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
@@ -28,18 +26,9 @@ public class SnapshotPoolTest {
     public void aForeignNameInTheDefaultPoolMeansCompiling() throws Exception {
         NamePool pool = NamePool.getDefaultNamePool();
         int foreign = pool.allocate("f", "urn:example:foreign", "name");
-        PrintStream err = System.err;
-        ByteArrayOutputStream printed = new ByteArrayOutputStream();
-        System.setErr(new PrintStream(printed, true, "UTF-8"));
         Path output = folder.getRoot().toPath().resolve("besselj.html");
-        try {
-            new XMLConvert5().process(
-                Paths.get(System.getProperty("quillmorph.examples"), "besselj.xml").toString(), output.toString());
-        } finally {
-            System.setErr(err);
-        }
-        assertTrue(printed.toString("UTF-8"), printed.toString("UTF-8").contains(
-            "is not used, as Saxon's default name pool is already in use"));
+        String said = StandardError.of(Paths.get(System.getProperty("quillmorph.examples"), "besselj.xml"), output);
+        assertTrue(said, said.contains("is not used, as Saxon's default name pool is already in use"));
         assertEquals(pool, NamePool.getDefaultNamePool());
         assertEquals("name", pool.getLocalName(foreign));
         assertTrue(new String(Files.readAllBytes(output), "UTF-8").contains("<h1>besselj</h1>"));

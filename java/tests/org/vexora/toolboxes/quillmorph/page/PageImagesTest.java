@@ -9,7 +9,6 @@ import static org.junit.Assume.assumeTrue;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
-import java.io.PrintStream;
 import java.io.RandomAccessFile;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -30,6 +29,7 @@ import javax.imageio.ImageIO;
 
 import org.vexora.toolboxes.quillmorph.ConversionException;
 import org.vexora.toolboxes.quillmorph.Settings;
+import org.vexora.toolboxes.quillmorph.StandardError;
 import org.vexora.toolboxes.quillmorph.XMLConvert5;
 
 import org.junit.Rule;
@@ -64,18 +64,13 @@ public class PageImagesTest {
     }
 
     /** Warnings the conversion printed, or the failure's message as the one line. */
-    private static List<String> convert(Path input, Path output) throws IOException {
-        PrintStream err = System.err;
-        ByteArrayOutputStream printed = new ByteArrayOutputStream();
-        System.setErr(new PrintStream(printed, true, "UTF-8"));
+    private static List<String> convert(Path input, Path output) {
+        String said;
         try {
-            new XMLConvert5().process(input.toString(), output.toString());
+            said = StandardError.of(input, output);
         } catch (ConversionException e) {
             return List.of("failed: " + e.getMessage());
-        } finally {
-            System.setErr(err);
         }
-        String said = printed.toString("UTF-8");
         return said.isEmpty() ? List.of() : List.of(said.split("\n"));
     }
 

@@ -1,0 +1,25 @@
+package org.vexora.toolboxes.quillmorph;
+
+import java.io.ByteArrayOutputStream;
+import java.io.PrintStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Path;
+
+/** Conversions whose warnings the tests read: what goes to standard error meanwhile. */
+public final class StandardError {
+    private StandardError() {
+    }
+
+    /** Converts input into output and returns what was printed on standard error. */
+    public static String of(Path input, Path output) throws ConversionException {
+        PrintStream err = System.err;
+        ByteArrayOutputStream printed = new ByteArrayOutputStream();
+        System.setErr(new PrintStream(printed, true, StandardCharsets.UTF_8));
+        try {
+            new XMLConvert5().process(input.toString(), output.toString());
+        } finally {
+            System.setErr(err);
+        }
+        return printed.toString(StandardCharsets.UTF_8);
+    }
+}
