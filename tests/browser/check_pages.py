@@ -6,7 +6,8 @@ runs headless and is driven through the DevTools protocol: each equation must
 be MathML with a layout box, each image must have loaded (a missing one only
 says so in its text alternative), each link to a sibling page (all but those
 marked as missing) must name a file that exists, code must run left to right
-in a right-to-left page, the h1 must be the command's name, highlighted
+in a right-to-left page, every #fragment must land on an element of its
+page, the h1 must be the command's name, highlighted
 tokens must have their own colour, inline code the text's size, every kind
 of text must reach WCAG AA contrast in the light and the dark scheme, and at
 a 375-pixel-wide window nothing may scroll sideways but code blocks.
@@ -124,6 +125,7 @@ PAGE_FACTS = """(async () => {
       src: image.getAttribute('src'), alt: image.alt, width: image.naturalWidth})),
     // A link to an id that no page holds is marked so, and warned about.
     links: [...document.querySelectorAll('a[href]:not(.missing-link)')].map(link => link.getAttribute('href')),
+    ids: [...document.querySelectorAll('[id]')].map(element => element.id),
     directions: [...document.querySelectorAll('pre, code')].map(code => getComputedStyle(code).direction),
     rtl: document.documentElement.dir === 'rtl',
     h1: [...document.querySelectorAll('h1')].map(h1 => h1.textContent.trim()),
@@ -149,7 +151,7 @@ CONTRASTS = """(() => {
     return rgba(getComputedStyle(document.documentElement).backgroundColor);
   };
   const kinds = 'p, a, .refpurpose, code, pre, [class^="hl-"], h1, h2, dt, ' +
-    '.note > h3, .tip > h3, .important > h3, .caution > h3, .warning > h3';
+    '.note > .title, .tip > .title, .important > .title, .caution > .title, .warning > .title, caption';
   const seen = {};
   for (const element of document.querySelectorAll(kinds)) {
     const kind = element.className ? element.tagName.toLowerCase() + '.' + element.className : element.tagName.toLowerCase();
@@ -164,7 +166,7 @@ CONTRASTS = """(() => {
 # that scroll inside their own box left aside.
 OVERFLOW = """(() => {
   const width = document.documentElement.clientWidth;
-  const inside = element => element.closest('pre, .table-contents, .informaltable, math');
+  const inside = element => element.closest('pre, .table-contents, .informaltable, .cmdsynopsis, math');
   const wide = [...document.body.querySelectorAll('*')].filter(element =>
     !inside(element) && element.getBoundingClientRect().right > width + 1);
   return {scrolls: document.documentElement.scrollWidth > width,
@@ -227,10 +229,20 @@ def check(path, facts):
             problems.append("the image %s did not load" % image["src"])
     for href in facts["links"]:
         target = urllib.parse.urlsplit(href)
-        if target.scheme or not target.path:
+        if target.scheme:
             continue
-        if not os.path.isfile(os.path.join(os.path.dirname(path), urllib.parse.unquote(target.path))):
+        fragment = urllib.parse.unquote(target.fragment)
+        if not target.path:
+            if fragment and fragment not in facts["ids"]:
+                problems.append("the link %s lands on no element of the page" % href)
+            continue
+        linked = os.path.join(os.path.dirname(path), urllib.parse.unquote(target.path))
+        if not os.path.isfile(linked):
             problems.append("the link %s names no file" % href)
+        elif fragment:
+            with open(linked, encoding="utf-8") as page:
+                if ('id="%s"' % fragment) not in page.read():
+                    problems.append("the link %s lands on no element of its page" % href)
     if facts["rtl"] and any(direction != "ltr" for direction in facts["directions"]):
         problems.append("code is not left to right: %s" % facts["directions"])
     if len(facts["h1"]) != 1 or not facts["title"].startswith(facts["h1"][0] + " — "):

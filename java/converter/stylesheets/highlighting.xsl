@@ -1,14 +1,16 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- Highlighted listings: DocBook hands programlisting language="vexora" to
-     the XSLT Highlighter with our language definition; each token becomes a
-     span whose class the page's CSS colours in both schemes. Listings in
-     other languages, or none, stay plain. -->
+<!-- Highlighted listings: DocBook hands programlisting language="vexora"
+     (in any case) to the XSLT Highlighter with our language definition; each
+     token becomes a span whose class the page's CSS colours in both
+     schemes. Listings without a language stay plain; one in a language we do
+     not define stays plain too, with a warning. -->
 <xsl:stylesheet version="1.0"
     xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:xslthl="http://xslthl.sf.net"
     xmlns:swapped="xslthl"
-    exclude-result-prefixes="xslthl swapped">
+    xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
+    exclude-result-prefixes="xslthl swapped warnings">
 
   <xsl:param name="highlight.source" select="1"/>
   <!-- The converter sets it to the configuration inside its jar. -->
@@ -16,16 +18,29 @@
 
   <!-- Debian's XSLT Highlighter 2.1.3 names its tokens with the namespace's
        prefix and URI swapped when it runs in Saxon 6: both forms are taken. -->
-  <xsl:template match="xslthl:keyword | xslthl:string | xslthl:comment | xslthl:number | xslthl:function
-                       | swapped:keyword | swapped:string | swapped:comment | swapped:number | swapped:function"
+  <xsl:template match="xslthl:keyword | xslthl:string | xslthl:comment | xslthl:number | xslthl:constant
+                       | swapped:keyword | swapped:string | swapped:comment | swapped:number | swapped:constant"
                 mode="xslthl">
     <span class="hl-{local-name()}"><xsl:apply-templates mode="xslthl"/></span>
+  </xsl:template>
+
+  <!-- The transpose is an operator like any other: the text's colour. -->
+  <xsl:template match="xslthl:operator | swapped:operator" mode="xslthl">
+    <xsl:apply-templates mode="xslthl"/>
   </xsl:template>
 
   <!-- Only the languages we define may be highlighted. -->
   <xsl:template name="language.to.xslthl">
     <xsl:param name="context"/>
-    <xsl:if test="$context/@language = 'vexora'">vexora</xsl:if>
+    <xsl:variable name="language"
+        select="translate($context/@language, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"/>
+    <xsl:choose>
+      <xsl:when test="$language = 'vexora'">vexora</xsl:when>
+      <xsl:when test="$context/@language">
+        <xsl:value-of select="warnings:warn(concat('listings in the language ', $context/@language,
+            ' are not highlighted; only vexora is'), 0)"/>
+      </xsl:when>
+    </xsl:choose>
   </xsl:template>
 
 </xsl:stylesheet>

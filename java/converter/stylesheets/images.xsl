@@ -1,13 +1,25 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Images: found beside the source page, copied beside the output, and
      always given a text alternative: the textobject's phrase or the alt,
-     else the file's name; a missing image says so in its alternative. -->
+     else the file's name, with a warning; a missing image says so in its
+     alternative. A width HTML cannot take is dropped with a warning, and an
+     image with a caption is a figure. -->
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:saxon="http://icl.com/saxon"
     xmlns:images="java:org.vexora.toolboxes.quillmorph.page.PageImages"
-    exclude-result-prefixes="d saxon images">
+    xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
+    exclude-result-prefixes="d saxon images warnings">
+
+  <!-- An image with a caption is a figure. -->
+  <xsl:template match="d:mediaobject[d:caption]">
+    <figure class="mediaobject">
+      <xsl:call-template name="id.attribute"/>
+      <xsl:call-template name="select.mediaobject"/>
+      <figcaption><xsl:apply-templates select="d:caption/node()"/></figcaption>
+    </figure>
+  </xsl:template>
 
   <xsl:template match="d:imagedata[@fileref and not(@format = 'linespecific') and not(*)]">
     <xsl:variable name="src" select="images:place(string(@fileref), saxon:line-number())"/>
@@ -42,17 +54,28 @@
         </xsl:if>
         <xsl:choose>
           <xsl:when test="$described != ''"><xsl:value-of select="$described"/></xsl:when>
-          <xsl:when test="$src != ''"><xsl:value-of select="$name"/></xsl:when>
+          <xsl:when test="$src != ''">
+            <xsl:value-of select="warnings:warn(concat('the image ', @fileref,
+                ' has no text alternative (alt or textobject); its file name stands in'), saxon:line-number())"/>
+            <xsl:value-of select="$name"/>
+          </xsl:when>
         </xsl:choose>
       </xsl:attribute>
       <xsl:if test="@contentwidth | @width">
         <xsl:variable name="width" select="string((@contentwidth | @width)[1])"/>
-        <xsl:if test="translate($width, '0123456789', '') = '' or
-                      translate(substring-before($width, 'px'), '0123456789', '') = ''">
-          <xsl:attribute name="width">
-            <xsl:value-of select="translate($width, 'px', '')"/>
-          </xsl:attribute>
-        </xsl:if>
+        <xsl:choose>
+          <xsl:when test="$width != '' and (translate($width, '0123456789', '') = '' or
+                          (substring-before($width, 'px') != '' and
+                           translate(substring-before($width, 'px'), '0123456789', '') = ''))">
+            <xsl:attribute name="width">
+              <xsl:value-of select="translate($width, 'px', '')"/>
+            </xsl:attribute>
+          </xsl:when>
+          <xsl:otherwise>
+            <xsl:value-of select="warnings:warn(concat('the width ', $width, ' of the image ', @fileref,
+                ' is not written: HTML takes a number of pixels only'), saxon:line-number())"/>
+          </xsl:otherwise>
+        </xsl:choose>
       </xsl:if>
     </img>
   </xsl:template>

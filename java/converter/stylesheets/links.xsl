@@ -2,7 +2,8 @@
 <!-- Links between the pages of a toolbox: an id that the page itself holds
      is DocBook's business; one that a sibling page holds leads to that page
      (PAGE.html, or PAGE.html#ID for a part of it), and an xref to it shows
-     the page's name or the part's title. An id that no page holds is a
+     the page's name, with the part's title for a part of it; a citerefentry
+     leads to the page of that refname. An id that no page holds is a
      warning: the link keeps its text, or the id, points at ID.html and
      is marked as missing. -->
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
@@ -39,6 +40,18 @@
           </xsl:choose>
         </a>
       </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A reference to another command's page leads to it when a page of the
+       directory has that refname; otherwise it stays text, with a warning. -->
+  <xsl:template match="d:citerefentry">
+    <xsl:variable name="href" select="links:page(string(d:refentrytitle), saxon:line-number())"/>
+    <xsl:choose>
+      <xsl:when test="$href != ''">
+        <a href="{$href}"><xsl:apply-imports/></a>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-imports/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 

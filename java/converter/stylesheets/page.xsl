@@ -1,13 +1,17 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The page's frame, as help browsers show a command: the head (charset,
-     viewport, "name — purpose" as the title), the command's names as the
-     one h1 followed by its purpose, and a small table of contents for
-     pages of more than three sections. -->
+     the policy, viewport, "name — purpose" as the title), the page's
+     content as its main landmark with a skip link, the command's names as
+     the one h1 followed by its purposes, a small table of contents for pages
+     of more than three sections whose every entry lands on its section, and
+     admonitions labelled without headings. -->
 <xsl:stylesheet version="1.0"
     xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
-    exclude-result-prefixes="d">
+    xmlns:saxon="http://icl.com/saxon"
+    xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
+    exclude-result-prefixes="d saxon warnings">
 
   <xsl:template name="quillmorph.names">
     <xsl:for-each select="/d:refentry/d:refnamediv/d:refname">
@@ -33,16 +37,66 @@
     </title>
   </xsl:template>
 
+  <!-- Remarks are notes for the page's authors, not its readers. -->
+  <xsl:param name="show.comments" select="0"/>
+  <xsl:template match="d:remark">
+    <xsl:value-of select="warnings:warn('a remark is not published', saxon:line-number())"/>
+  </xsl:template>
+
+  <!-- The page's content is its main landmark. -->
+  <xsl:template match="d:refentry">
+    <main>
+      <xsl:apply-imports/>
+    </main>
+  </xsl:template>
+
+  <!-- Every part that the contents list names can be linked to: DocBook
+       writes ids only for parts that have one in the source. -->
+  <xsl:template name="id.attribute">
+    <xsl:param name="node" select="."/>
+    <xsl:param name="conditional" select="1"/>
+    <xsl:if test="$conditional = 0 or $node/@id or $node/@xml:id
+                  or $node[self::d:refsynopsisdiv or self::d:refsection or self::d:refsect1
+                           or self::d:refsect2 or self::d:refsect3 or self::d:section]">
+      <xsl:attribute name="id">
+        <xsl:call-template name="object.id">
+          <xsl:with-param name="object" select="$node"/>
+        </xsl:call-template>
+      </xsl:attribute>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- One header for the page however many refnamediv it has: every name in
+       the h1, then a line per refnamediv. -->
   <xsl:template match="d:refnamediv">
-    <header class="refnamediv">
-      <xsl:call-template name="id.attribute"/>
-      <h1><xsl:call-template name="quillmorph.names"/></h1>
-      <xsl:if test="d:refpurpose">
-        <p class="refpurpose"><xsl:apply-templates select="d:refpurpose/node()"/></p>
-      </xsl:if>
-    </header>
+    <xsl:variable name="divisions" select="../d:refnamediv"/>
+    <xsl:if test="not(preceding-sibling::d:refnamediv)">
+      <header class="refnamediv">
+        <xsl:call-template name="id.attribute"/>
+        <h1><xsl:call-template name="quillmorph.names"/></h1>
+        <xsl:for-each select="$divisions[d:refpurpose]">
+          <p class="refpurpose">
+            <xsl:if test="count($divisions) > 1">
+              <xsl:for-each select="d:refname">
+                <xsl:if test="position() > 1">, </xsl:if>
+                <xsl:value-of select="normalize-space(.)"/>
+              </xsl:for-each>
+              <xsl:text> — </xsl:text>
+            </xsl:if>
+            <xsl:apply-templates select="d:refpurpose/node()"/>
+          </p>
+        </xsl:for-each>
+      </header>
+      <xsl:call-template name="quillmorph.contents"/>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template name="quillmorph.contents">
     <xsl:variable name="sections" select="../d:refsynopsisdiv | ../d:refsection | ../d:refsect1"/>
     <xsl:if test="count($sections) > 3">
+      <xsl:call-template name="quillmorph.skip.link">
+        <xsl:with-param name="first" select="$sections[1]"/>
+      </xsl:call-template>
       <nav class="toc">
         <xsl:attribute name="aria-label">
           <xsl:call-template name="gentext">
@@ -64,6 +118,63 @@
         </ul>
       </nav>
     </xsl:if>
+  </xsl:template>
+
+  <!-- Past the contents list to the first section, for keyboard users;
+       shown only when it has the focus. -->
+  <xsl:template name="quillmorph.skip.link">
+    <xsl:param name="first"/>
+    <xsl:variable name="language">
+      <xsl:call-template name="l10n.language">
+        <xsl:with-param name="target" select="/*"/>
+      </xsl:call-template>
+    </xsl:variable>
+    <a class="skip-link">
+      <xsl:attribute name="href">
+        <xsl:text>#</xsl:text>
+        <xsl:call-template name="object.id">
+          <xsl:with-param name="object" select="$first"/>
+        </xsl:call-template>
+      </xsl:attribute>
+      <xsl:choose>
+        <xsl:when test="starts-with($language, 'fr')">Aller au texte</xsl:when>
+        <xsl:when test="starts-with($language, 'de')">Zum Text springen</xsl:when>
+        <xsl:when test="starts-with($language, 'es')">Ir al texto</xsl:when>
+        <xsl:when test="starts-with($language, 'ar')">انتقل إلى النص</xsl:when>
+        <xsl:otherwise>Skip to the text</xsl:otherwise>
+      </xsl:choose>
+    </a>
+  </xsl:template>
+
+  <!-- An admonition's label is not a heading (the outline would fill with
+       "Note"); a titled one says its kind before its title. -->
+  <xsl:template name="nongraphical.admonition">
+    <div>
+      <xsl:call-template name="common.html.attributes">
+        <xsl:with-param name="inherit" select="1"/>
+      </xsl:call-template>
+      <xsl:call-template name="id.attribute"/>
+      <p class="title">
+        <strong>
+          <xsl:call-template name="gentext">
+            <xsl:with-param name="key">
+              <xsl:choose>
+                <xsl:when test="self::d:warning">Warning</xsl:when>
+                <xsl:when test="self::d:caution">Caution</xsl:when>
+                <xsl:when test="self::d:tip">Tip</xsl:when>
+                <xsl:when test="self::d:important">Important</xsl:when>
+                <xsl:otherwise>Note</xsl:otherwise>
+              </xsl:choose>
+            </xsl:with-param>
+          </xsl:call-template>
+          <xsl:if test="d:title or d:info/d:title">
+            <xsl:text>: </xsl:text>
+            <xsl:apply-templates select="(d:title | d:info/d:title)[1]/node()"/>
+          </xsl:if>
+        </strong>
+      </p>
+      <xsl:apply-templates/>
+    </div>
   </xsl:template>
 
 </xsl:stylesheet>

@@ -2,7 +2,8 @@
 <!-- Our layer over the DocBook XSL stylesheets (their HTML5 form): one
      standalone HTML5 page per refentry, UTF-8 with its characters as they
      are. Each concern has its module: the page's frame, its CSS, equations,
-     images, links between pages, language and direction, highlighting. -->
+     images, tables, headings, synopses, lists, links between pages,
+     addresses, language and direction, highlighting. -->
 <xsl:stylesheet version="1.0"
     xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
@@ -16,6 +17,10 @@
   <xsl:include href="style.xsl"/>
   <xsl:include href="mathml.xsl"/>
   <xsl:include href="images.xsl"/>
+  <xsl:include href="tables.xsl"/>
+  <xsl:include href="headings.xsl"/>
+  <xsl:include href="synopses.xsl"/>
+  <xsl:include href="lists.xsl"/>
   <xsl:include href="links.xsl"/>
   <xsl:include href="addresses.xsl"/>
   <xsl:include href="direction.xsl"/>

@@ -85,7 +85,10 @@ public class PageContentTest {
         assertArrayEquals(Files.readAllBytes(HELP.resolve("figures/wave.svg")), Files.readAllBytes(output.resolve(wave)));
         assertArrayEquals(Files.readAllBytes(PAGES.resolve("shared/mark.svg")), Files.readAllBytes(output.resolve(shared)));
         assertArrayEquals(Files.readAllBytes(PAGES.resolve("other/mark.svg")), Files.readAllBytes(output.resolve(other)));
-        assertEquals(Arrays.asList(HELP.resolve("media.xml") + ":14: warning: the image figures/none.png does not "
+        String noAlternative = " has no text alternative (alt or textobject); its file name stands in";
+        assertEquals(Arrays.asList(HELP.resolve("media.xml") + ":10: warning: the image ../shared/mark.svg" + noAlternative,
+            HELP.resolve("media.xml") + ":11: warning: the image ../other/mark.svg" + noAlternative,
+            HELP.resolve("media.xml") + ":14: warning: the image figures/none.png does not "
             + "exist (looked for " + HELP.toAbsolutePath().resolve("figures/none.png") + "); it is not copied"),
             page.warnings);
 
@@ -103,7 +106,7 @@ public class PageContentTest {
     public void pagesLinkToEachOtherAndToTheirParts() throws Exception {
         Converted solve = convert("odesolve");
         assertEquals(Arrays.asList("odeoptions.html\">odeoptions", "odeoptions.html\">the options page",
-                "odeoptions.html#odeoptions_tolerances\">Tolerances", "odeoptions.html#odeoptions_tolerances\">tolerances",
+                "odeoptions.html#odeoptions_tolerances\">odeoptions: Tolerances", "odeoptions.html#odeoptions_tolerances\">tolerances",
                 "nowhere_at_all.html\" class=\"missing-link\">nowhere_at_all"),
             all("<a href=\"([^\"]*\"[^>]*>[^<]*)", solve.html));
         assertTrue("a page's own ids work as before", solve.html.contains("<a class=\"xref\" href=\"#odesolve_events\""));
@@ -121,13 +124,13 @@ public class PageContentTest {
         Path options = Files.copy(HELP.resolve("odeoptions.xml"), pages.resolve("odeoptions.xml"));
         Path solve = Files.copy(HELP.resolve("odesolve.xml"), pages.resolve("odesolve.xml"));
         Path output = folder.getRoot().toPath().resolve("odesolve.html");
-        assertTrue(convert(solve, output).html.contains(">Tolerances</a>"));
+        assertTrue(convert(solve, output).html.contains(">odeoptions: Tolerances</a>"));
         // The same size, a new time: only the time tells of the edit.
         String edited = new String(Files.readAllBytes(options), StandardCharsets.UTF_8)
             .replace("<title>Tolerances</title>", "<title>Tolerance2s</title>");
         Files.write(options, edited.getBytes(StandardCharsets.UTF_8));
         Files.setLastModifiedTime(options, FileTime.fromMillis(System.currentTimeMillis() + 10_000));
-        assertTrue(convert(solve, output).html.contains(">Tolerance2s</a>"));
+        assertTrue(convert(solve, output).html.contains(">odeoptions: Tolerance2s</a>"));
         Files.delete(options);
         Converted gone = convert(solve, output);
         assertTrue(gone.html.contains("odeoptions.html\" class=\"missing-link\""));
@@ -148,7 +151,7 @@ public class PageContentTest {
             + "<section xml:id=\"odeoptions_tolerances\"><title>Twin</title></section></refentry>")
             .getBytes(StandardCharsets.UTF_8));
         Converted page = convert(solve, folder.getRoot().toPath().resolve("odesolve.html"));
-        assertTrue(page.html.contains("<a href=\"odeoptions.html#odeoptions_tolerances\">Tolerances</a>"));
+        assertTrue(page.html.contains("<a href=\"odeoptions.html#odeoptions_tolerances\">odeoptions: Tolerances</a>"));
         assertTrue(page.html.contains("<a href=\"odeoptions.html\">odeoptions</a>"));
         String at = solve + ":";
         List<String> expected = Arrays.asList(
@@ -172,10 +175,44 @@ public class PageContentTest {
     @Test
     public void languageAndDirectionGoOnTheHtmlElementAndCodeStaysLeftToRight() throws Exception {
         String html = convert("arabic").html;
-        assertTrue(html.contains("<html lang=\"ar\" dir=\"rtl\">"));
+        assertTrue("the direction follows the language", html.contains("<html lang=\"ar\" dir=\"rtl\">"));
+        assertTrue(html.contains("<span lang=\"en\" dir=\"ltr\" class=\"phrase\">Not a number</span>"));
         assertTrue(html.contains("direction: ltr; unicode-bidi: isolate;"));
         assertTrue(html.contains("n = size(x, \"*\")"));
         assertTrue("a page without a language gets DocBook's", convert("equations").html.contains("<html lang=\"en\">"));
+    }
+
+    /** What real pages hold, as a reader meets it. */
+    @Test
+    public void aLongPageReadsAsItsAuthorMeantIt() throws Exception {
+        Converted page = convert("linsolve");
+        String html = page.html;
+        assertEquals("one header for two refnamediv", 1, all("<h1>", html).size());
+        assertTrue(html.contains("<p class=\"refpurpose\">linsolve — solves a linear system</p>"
+            + "<p class=\"refpurpose\">linsolve_sparse — the same for sparse matrices</p>"));
+        assertTrue("the contents' first entry has its section",
+            html.contains("<li><a href=\"#id-1.4\">Calling Sequence</a></li>") && html.contains("id=\"id-1.4\""));
+        assertTrue("transposes are operators", html.contains("t = A';   <span class=\"hl-comment\">// the transpose</span>")
+            && html.contains("y = A.' * <span class=\"hl-number\">2.5e-3</span>;") && html.contains("z = A' * b';"));
+        assertTrue(html.contains("<span class=\"hl-string\">'it''s a string'</span>"));
+        assertTrue(html.contains("<span class=\"hl-constant\">%eps</span>"));
+        assertTrue("ANSI prototypes", html.contains("<strong class=\"fsfunc\">linsolve_c</strong>(</code>"
+            + "const double *<var class=\"pdparam\">matrix</var>, int <var class=\"pdparam\">rows</var><code>)</code>;"));
+        assertTrue(html.contains("<caption>Table&nbsp;1.&nbsp;Arguments and their types</caption>"));
+        assertFalse("no style attribute", html.contains(" style="));
+        assertTrue(html.contains("<a href=\"odesolve.html\"><span class=\"citerefentry\">"));
+        assertTrue("a name read as a scheme is encoded", html.contains("<a href=\"Vexora%3A%3ASparse.html\">"));
+        assertTrue(html.contains("<figure class=\"mediaobject\">") && html.contains("<figcaption>"));
+        assertTrue(html.contains("<dt>Revision 1.1 — <time>2026-11-02</time></dt><dd>Sparse matrices.</dd>"));
+        assertTrue(html.contains("<ul class=\"simplelist\"><li>dense</li>"));
+        assertTrue(html.contains("<p class=\"title\"><strong>Warning: Singular systems</strong></p>"));
+        assertFalse("remarks are not published", html.contains("Check the sparse case"));
+        String at = HELP.resolve("linsolve.xml") + ":";
+        assertEquals(Arrays.asList(at + "47: warning: a remark is not published",
+            at + "51: warning: the image figures/wave.svg has no text alternative (alt or textobject); its file name stands in",
+            at + "51: warning: the width 50% of the image figures/wave.svg is not written: HTML takes a number of pixels only",
+            HELP.resolve("linsolve.xml") + ": warning: listings in the language fortran are not highlighted; only vexora is"),
+            page.warnings);
     }
 
     @Test

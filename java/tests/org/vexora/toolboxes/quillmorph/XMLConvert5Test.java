@@ -59,7 +59,7 @@ public class XMLConvert5Test {
             "<h1>XMLConvert5</h1><p class=\"refpurpose\">converts a DocBook 5 help page into an HTML page</p>",
             "<nav class=\"toc\" aria-label=\"Table of Contents\">",
             "<pre class=\"synopsis\">XMLConvert5(inputPath, outputPath)</pre>",
-            "<span class=\"hl-comment\">// Convert one page</span>\n<span class=\"hl-function\">XMLConvert5</span>("
+            "<span class=\"hl-comment\">// Convert one page</span>\nXMLConvert5("
                 + "<span class=\"hl-string\">\"help/pages/besselj.xml\"</span>, ",
             "<span class=\"hl-string\">'help/my pages/format &lt;2&gt;.xml'</span>",
             "<div class=\"note\">", "<div class=\"warning\">",

@@ -59,18 +59,20 @@ final class PageIndex {
         }
     }
 
-    /** A page as it was read: its file's state and its ids. */
+    /** A page as it was read: its file's state, its ids and its first refname. */
     private static final class Page {
         final Object key;
         final FileTime modified;
         final long size;
         final Map<String, Target> ids;
+        final String refname;
 
-        Page(BasicFileAttributes attributes, Map<String, Target> ids) {
+        Page(BasicFileAttributes attributes, IdCollector collected) {
             this.key = attributes.fileKey();
             this.modified = attributes.lastModifiedTime();
             this.size = attributes.size();
-            this.ids = ids;
+            this.ids = collected.ids;
+            this.refname = collected.refname;
         }
 
         boolean current(BasicFileAttributes attributes) {
@@ -86,12 +88,20 @@ final class PageIndex {
         final FileTime listed;
         final Map<String, Page> pages;
         final Map<String, Target> ids = new HashMap<>();
+        /** Each page by its first refname. */
+        final Map<String, Target> refnames = new HashMap<>();
 
         View(FileTime listed, Map<String, Page> pages) {
             this.listed = listed;
             this.pages = pages;
             // In name order, so that the page an id leads to is always the same.
-            for (Page page : new TreeMap<>(pages).values()) {
+            for (Map.Entry<String, Page> named : new TreeMap<>(pages).entrySet()) {
+                Page page = named.getValue();
+                if (page.refname != null) {
+                    String file = named.getKey();
+                    refnames.putIfAbsent(page.refname,
+                        new Target(file.substring(0, file.length() - ".xml".length()), page.refname, null, true, null));
+                }
                 for (Map.Entry<String, Target> id : page.ids.entrySet()) {
                     Target first = ids.putIfAbsent(id.getKey(), id.getValue());
                     if (first != null) {
@@ -114,6 +124,20 @@ final class PageIndex {
     /** The target of id among the pages of directory, or null when none holds it. */
     static Target find(Path directory, String id, PageContext page) {
         return DIRECTORIES.computeIfAbsent(directory, PageIndex::new).lookUp(id, page);
+    }
+
+    /** The page of directory whose first refname is refname, or null. */
+    static Target findPage(Path directory, String refname, PageContext page) {
+        PageIndex index = DIRECTORIES.computeIfAbsent(directory, PageIndex::new);
+        View current = index.view;
+        if (page.indexed.add(directory) && !index.listingCurrent(current)) {
+            current = index.rescan(page);
+        }
+        Target target = current.refnames.get(refname);
+        if (target == null && page.lookedOver.add(directory)) {
+            target = index.rescan(page).refnames.get(refname);
+        }
+        return target;
     }
 
     private Target lookUp(String id, PageContext context) {
@@ -218,7 +242,7 @@ final class PageIndex {
             return null;
         }
         skipped.remove(name);
-        return new Page(attributes, collector.ids);
+        return new Page(attributes, collector);
     }
 
     private void skip(PageContext context, String name, String why) {
@@ -238,17 +262,19 @@ final class PageIndex {
     private static final class IdCollector extends DefaultHandler {
         private static final class Element {
             final String id;
+            final boolean info;
             String title;
 
-            Element(String id) {
+            Element(String id, boolean info) {
                 this.id = id;
+                this.info = info;
             }
         }
 
         final Map<String, Target> ids = new HashMap<>();
         private final String page;
         private final Deque<Element> open = new ArrayDeque<>();
-        private String refname;
+        String refname;
         private StringBuilder text;
         private Element titled;
         private int textDepth;
@@ -262,10 +288,17 @@ final class PageIndex {
             boolean docbook = DocBook.NAMESPACE.equals(uri);
             if (text == null && docbook && (local.equals("title") || (local.equals("refname") && refname == null))) {
                 text = new StringBuilder();
-                titled = local.equals("title") ? open.peek() : null;
+                titled = local.equals("title") ? titledBy(open) : null;
                 textDepth = open.size();
             }
-            open.push(new Element(attributes.getValue(XMLConstants.XML_NS_URI, "id")));
+            open.push(new Element(attributes.getValue(XMLConstants.XML_NS_URI, "id"), docbook && local.equals("info")));
+        }
+
+        /** The element a title names: its parent, or the parent's parent for a title inside info. */
+        private static Element titledBy(Deque<Element> open) {
+            java.util.Iterator<Element> outward = open.iterator();
+            Element parent = outward.hasNext() ? outward.next() : null;
+            return parent != null && parent.info && outward.hasNext() ? outward.next() : parent;
         }
 
         @Override

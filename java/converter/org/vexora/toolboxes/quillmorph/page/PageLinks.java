@@ -32,14 +32,31 @@ public final class PageLinks {
         return SafeUrls.relative(id + ".html");
     }
 
-    /** The text an xref shows: the page's name, or the title of the part it names. */
+    /**
+     * The text an xref shows: the page's name, or for a part of it the page's
+     * name and the part's title, since the link leaves the page.
+     */
     public static String text(String id) {
         PageIndex.Target target = target(id);
         if (target == null) {
             return id;
         }
-        String text = target.pageItself || target.title == null ? target.refname : target.title;
-        return text == null || text.isEmpty() ? id : text;
+        String name = target.refname == null || target.refname.isEmpty() ? null : target.refname;
+        if (target.pageItself || target.title == null || target.title.isEmpty()) {
+            return name != null ? name : id;
+        }
+        return name != null ? name + ": " + target.title : target.title;
+    }
+
+    /** The address of the sibling page whose refname is refname, or the empty string, with a warning. */
+    public static String page(String refname, double line) {
+        PageContext page = PageContext.current();
+        PageIndex.Target target = PageIndex.findPage(page.sourceDirectory(), refname.trim(), page);
+        if (target == null) {
+            page.warnings.add((int) line, "no page in " + page.sourceDirectory() + " has the refname " + refname.trim());
+            return "";
+        }
+        return SafeUrls.relative(target.page + ".html");
     }
 
     /** Reports an id that no page holds; returns the empty string. */

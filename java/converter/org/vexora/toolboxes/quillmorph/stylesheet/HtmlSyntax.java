@@ -12,6 +12,7 @@ import java.io.OutputStreamWriter;
 import java.io.Writer;
 import java.nio.charset.StandardCharsets;
 import java.util.HashMap;
+import java.util.LinkedHashSet;
 import java.util.Locale;
 import java.util.Map;
 import java.util.Properties;
@@ -21,7 +22,6 @@ import javax.xml.transform.TransformerException;
 
 import org.xml.sax.Attributes;
 
-import org.vexora.toolboxes.quillmorph.DocBook;
 import org.vexora.toolboxes.quillmorph.page.SafeUrls;
 
 /**
@@ -68,29 +68,46 @@ public final class HtmlSyntax extends ProxyEmitter {
                 declared[kept++] = namespaces[index];
             }
         }
-        super.startElement(html(nameCode), scriptless(attributes), declared, kept);
+        super.startElement(html(nameCode), cleaned(attributes), declared, kept);
     }
 
     /**
      * The attributes without event handlers and without addresses whose
-     * scheme would run script: whatever the stylesheets let through, the
-     * page runs nothing. A link that loses its address loses its target too.
+     * scheme would run script (a link that loses its address loses its
+     * target too), and with a style attribute turned into classes: whatever
+     * the stylesheets let through, the page runs nothing and styles only
+     * through its own CSS.
      */
-    private Attributes scriptless(Attributes attributes) {
+    private Attributes cleaned(Attributes attributes) {
         int length = attributes.getLength();
         boolean unsafe = false;
+        boolean styled = false;
         for (int index = 0; index < length; ++index) {
             unsafe |= !harmless(attributes, index);
+            styled |= attributes.getLocalName(index).equals("style");
         }
-        if (!unsafe) {
+        if (!unsafe && !styled) {
             return attributes;
         }
+        Set<String> classes = new LinkedHashSet<>();
         AttributeCollection kept = new AttributeCollection(namePool);
         for (int index = 0; index < length; ++index) {
-            if (harmless(attributes, index) && !attributes.getLocalName(index).equals("target")) {
-                kept.addAttribute(attributes.getURI(index), attributes.getLocalName(index), attributes.getQName(index),
+            String name = attributes.getLocalName(index);
+            if (name.equals("style")) {
+                classes.addAll(InlineStyles.classes(attributes.getValue(index)));
+            } else if (name.equals("class")) {
+                for (String given : attributes.getValue(index).trim().split("\\s+")) {
+                    if (!given.isEmpty()) {
+                        classes.add(given);
+                    }
+                }
+            } else if (harmless(attributes, index) && !(unsafe && name.equals("target"))) {
+                kept.addAttribute(attributes.getURI(index), name, attributes.getQName(index),
                     attributes.getType(index), attributes.getValue(index));
             }
+        }
+        if (!classes.isEmpty()) {
+            kept.addAttribute("", "class", "class", "CDATA", String.join(" ", classes));
         }
         return kept;
     }

@@ -31,7 +31,6 @@ import java.util.zip.CRC32;
 import javax.xml.transform.Templates;
 
 import org.vexora.toolboxes.quillmorph.Settings;
-import org.vexora.toolboxes.quillmorph.DocBook;
 
 /**
  * The compiled DocBook stylesheet, written at build time and read back by

@@ -1,0 +1,72 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- Tables: a table's title is its caption, and a table scrolls inside a
+     region that keyboard users can focus and screen readers name, instead
+     of squeezing its words one per line on a narrow window. Its rules come
+     from the page's CSS (the writer turns DocBook's style attributes into
+     classes). No empty spacer follows a table or any other formal object. -->
+<xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:d="http://docbook.org/ns/docbook"
+    xmlns:h="http://www.w3.org/1999/xhtml"
+    xmlns:saxon="http://icl.com/saxon"
+    exclude-result-prefixes="d h saxon">
+
+  <xsl:param name="formal.object.break.after" select="0"/>
+
+  <xsl:template match="d:table[d:tgroup]">
+    <xsl:variable name="title">
+      <xsl:apply-templates select="." mode="object.title.markup">
+        <xsl:with-param name="allow-anchors" select="1"/>
+      </xsl:apply-templates>
+    </xsl:variable>
+    <xsl:variable name="contents">
+      <xsl:apply-templates/>
+    </xsl:variable>
+    <div class="table">
+      <xsl:call-template name="id.attribute">
+        <xsl:with-param name="conditional" select="0"/>
+      </xsl:call-template>
+      <section class="table-contents" tabindex="0">
+        <xsl:attribute name="aria-label">
+          <xsl:value-of select="normalize-space($title)"/>
+        </xsl:attribute>
+        <xsl:apply-templates select="saxon:node-set($contents)/node()" mode="quillmorph.caption">
+          <xsl:with-param name="caption" select="$title"/>
+        </xsl:apply-templates>
+      </section>
+    </div>
+  </xsl:template>
+
+  <xsl:template match="d:informaltable[d:tgroup]">
+    <xsl:variable name="label">
+      <xsl:call-template name="gentext">
+        <xsl:with-param name="key" select="'Table'"/>
+      </xsl:call-template>
+    </xsl:variable>
+    <section class="informaltable" tabindex="0" aria-label="{$label}">
+      <xsl:call-template name="id.attribute"/>
+      <xsl:apply-templates/>
+    </section>
+  </xsl:template>
+
+  <!-- The contents as DocBook made them, with the title as the first table's caption. -->
+  <xsl:template match="h:table" mode="quillmorph.caption">
+    <xsl:param name="caption"/>
+    <xsl:copy>
+      <xsl:copy-of select="@*"/>
+      <caption><xsl:copy-of select="$caption"/></caption>
+      <xsl:copy-of select="node()"/>
+    </xsl:copy>
+  </xsl:template>
+
+  <xsl:template match="node()" mode="quillmorph.caption">
+    <xsl:param name="caption"/>
+    <xsl:copy>
+      <xsl:copy-of select="@*"/>
+      <xsl:apply-templates mode="quillmorph.caption">
+        <xsl:with-param name="caption" select="$caption"/>
+      </xsl:apply-templates>
+    </xsl:copy>
+  </xsl:template>
+
+</xsl:stylesheet>
