@@ -62,8 +62,9 @@ public class XMLConvert5 {
         MessageCollector messages = new MessageCollector();
         PageWarnings warnings = new PageWarnings(input.toString());
         PageContext page = PageContext.enter(input, target, warnings);
-        try (InputStream source = in; PageOutput out = PageOutput.open(output, target)) {
-            Transformer transformer = transformer();
+        try (InputStream source = in; PageOutput out = PageOutput.open(output, target);
+             ThreadTransformer held = new ThreadTransformer()) {
+            Transformer transformer = held.transformer;
             DocBookStylesheet.prepare(transformer, messages);
             InputSource document = new InputSource(source);
             document.setSystemId(input.toUri().toString());
@@ -86,7 +87,7 @@ public class XMLConvert5 {
                 page.images().withdraw();
                 throw e;
             }
-            TRANSFORMERS.set(transformer);
+            held.succeeded = true;
             report(input, messages, warnings);
         } catch (IOException e) {
             throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
@@ -123,11 +124,29 @@ public class XMLConvert5 {
         }
     }
 
-    /** The thread's own transformer, taken back from it until the page succeeds. */
-    private static Transformer transformer() throws ConversionException {
-        Transformer transformer = TRANSFORMERS.get();
-        TRANSFORMERS.remove();
-        return transformer != null ? transformer : DocBookStylesheet.newTransformer();
+    /**
+     * The thread's own transformer for one page. A failed page does not cost
+     * the next one a new transformer and new parses of DocBook's own
+     * documents: the transformer is reset to its state as made, which keeps
+     * those documents, and goes back to the thread.
+     */
+    private static final class ThreadTransformer implements AutoCloseable {
+        final Transformer transformer;
+        boolean succeeded;
+
+        ThreadTransformer() throws ConversionException {
+            Transformer held = TRANSFORMERS.get();
+            TRANSFORMERS.remove();
+            transformer = held != null ? held : DocBookStylesheet.newTransformer();
+        }
+
+        @Override
+        public void close() {
+            if (!succeeded) {
+                transformer.reset();
+            }
+            TRANSFORMERS.set(transformer);
+        }
     }
 
     private static ConversionException failure(Path input, TransformerException e, MessageCollector messages) {

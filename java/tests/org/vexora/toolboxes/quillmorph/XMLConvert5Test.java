@@ -107,7 +107,7 @@ public class XMLConvert5Test {
         assertEquals("", printed.toString("UTF-8"));
     }
 
-    /** A reused transformer gives the bytes of a fresh one, whatever came before. */
+    /** A reused transformer gives the bytes of a fresh one, whatever came before, failures too. */
     @Test
     public void samePageGivesSameBytes() throws Exception {
         Path first = folder.getRoot().toPath().resolve("first.html");
@@ -116,6 +116,18 @@ public class XMLConvert5Test {
         Path input = EXAMPLES.resolve("format_number.xml");
         convert(input, first);
         convertExample("besselj");
+        Path failed = folder.getRoot().toPath().resolve("failed.html");
+        for (String page : new String[] {"<article xmlns=\"http://docbook.org/ns/docbook\"/>",
+                "<refentry xmlns=\"http://docbook.org/ns/docbook\"><refnamediv><refname>f</refname></refnamediv>"
+                    + "<refsection><title>T</title><programlisting><textobject><textdata fileref=\"x\"/></textobject>"
+                    + "</programlisting></refsection></refentry>"}) {
+            try {
+                convert(page("failing.xml", page), failed);
+                fail("the page converted");
+            } catch (ConversionException e) {
+                // Expected; what counts is the page after it.
+            }
+        }
         convertExample("xmlconvert5");
         convert(input, again);
         AtomicReference<Exception> failure = new AtomicReference<>();
