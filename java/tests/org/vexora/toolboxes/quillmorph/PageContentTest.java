@@ -207,6 +207,8 @@ public class PageContentTest {
         assertTrue(html.contains("<ul class=\"simplelist\"><li>dense</li>"));
         assertTrue(html.contains("<p class=\"title\"><strong>Warning: Singular systems</strong></p>"));
         assertFalse("remarks are not published", html.contains("Check the sparse case"));
+        assertTrue("a title inside info names its section", convert("Vexora::Sparse").html.contains(
+            "<a href=\"linsolve.html#linsolve_arguments\">linsolve: Arguments</a>"));
         String at = HELP.resolve("linsolve.xml") + ":";
         assertEquals(Arrays.asList(at + "47: warning: a remark is not published",
             at + "51: warning: the image figures/wave.svg has no text alternative (alt or textobject); its file name stands in",
