@@ -3,12 +3,15 @@ package org.vexora.toolboxes.quillmorph.stylesheet;
 import com.icl.saxon.Controller;
 
 import java.io.InputStream;
+import java.io.OutputStream;
+import java.io.StringReader;
 import java.net.URI;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Properties;
 
 import javax.xml.transform.Source;
 import javax.xml.transform.Templates;
@@ -19,9 +22,12 @@ import javax.xml.transform.TransformerFactory;
 import javax.xml.transform.URIResolver;
 import javax.xml.transform.stream.StreamSource;
 
+import org.xml.sax.InputSource;
+
 import org.vexora.toolboxes.quillmorph.ConversionException;
 import org.vexora.toolboxes.quillmorph.DocBook;
 import org.vexora.toolboxes.quillmorph.MessageText;
+import org.vexora.toolboxes.quillmorph.SecureParsers;
 import org.vexora.toolboxes.quillmorph.Settings;
 
 /**
@@ -59,15 +65,47 @@ public final class DocBookStylesheet {
             synchronized (DocBookStylesheet.class) {
                 compiled = templates;
                 if (compiled == null) {
+                    Thread warming = warmUp();
                     compiled = fromSnapshot();
                     if (compiled == null) {
                         compiled = compile(new ArrayList<>());
                     }
+                    // The highlighter's cache is not safe from two threads: it is full before any page.
+                    joinQuietly(warming);
                     templates = compiled;
                 }
             }
         }
         return compiled;
+    }
+
+    /**
+     * Meets, beside the reading or compiling of the stylesheet, what the
+     * first page would otherwise meet on its own: the XML parser's start, the
+     * HTML writer's classes and the highlighter's language.
+     */
+    private static Thread warmUp() {
+        Thread thread = new Thread(() -> {
+            try {
+                SecureParsers.reader().parse(new InputSource(new StringReader("<refentry/>")));
+                new HtmlSyntax(OutputStream.nullOutputStream(), new Properties());
+                Class.forName("net.sf.xslthl.Config").getMethod("getInstance", String.class)
+                    .invoke(null, HIGHLIGHTER_CONFIGURATION);
+            } catch (Exception | LinkageError e) {
+                // Only time is at stake: the first page meets the same failure and says why.
+            }
+        }, "quillmorph warm-up");
+        thread.setDaemon(true);
+        thread.start();
+        return thread;
+    }
+
+    private static void joinQuietly(Thread thread) {
+        try {
+            thread.join();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
     }
 
     /** A transformer of the compiled stylesheet, for one thread. */

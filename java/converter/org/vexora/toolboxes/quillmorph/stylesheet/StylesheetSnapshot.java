@@ -127,11 +127,22 @@ final class StylesheetSnapshot {
         try (CountedInput counted = new CountedInput(new BufferedInputStream(Files.newInputStream(location)));
              DataInputStream in = new DataInputStream(counted)) {
             Header header = new Header(in, counted, Files.size(location));
+            if (!header.snapshot) {
+                throw new Refused("it is not a snapshot", false);
+            }
+            // The graph is read while the key is checked, and thrown away if the key is stale.
+            Background<Object> graph = readPayload(in, header, classes(classList(location)));
             String stale = header.staleness();
             if (stale != null) {
                 throw new Refused(stale, false);
             }
-            return readPayload(in, header, classes(classList(location)));
+            Object read = graph.join();
+            if (!(read instanceof PreparedStyleSheet)) {
+                throw new Refused("it holds no compiled stylesheet", false);
+            }
+            PreparedStyleSheet templates = (PreparedStyleSheet) read;
+            useAsDefault(templates.getNamePool());
+            return templates;
         } catch (Refused e) {
             throw e;
         } catch (Throwable e) {
@@ -159,7 +170,7 @@ final class StylesheetSnapshot {
         final List<Path> modules = new ArrayList<>();
         final int payloadLength;
         final long checksum;
-        private final boolean snapshot;
+        final boolean snapshot;
 
         Header(DataInputStream in, CountedInput counted, long size) throws IOException, Refused {
             snapshot = MAGIC.equals(in.readUTF());
@@ -189,9 +200,6 @@ final class StylesheetSnapshot {
 
         /** Why the snapshot does not fit this converter, or null. */
         String staleness() throws IOException {
-            if (!snapshot) {
-                return "it is not a snapshot";
-            }
             return key.equals(key(modules)) ? null : "its stylesheets, jars or Java have changed since it was made";
         }
     }
@@ -260,18 +268,39 @@ final class StylesheetSnapshot {
         return file + " " + Files.size(file) + " " + Files.getLastModifiedTime(file).toMillis() + "\n";
     }
 
-    /** True when nothing has put a name in the pool since the virtual machine started. */
+    /**
+     * True when nothing has put a name in the pool since the virtual machine
+     * started. A pool only grows: one that holds as many names, prefixes, URIs
+     * and signatures as a fresh pool with Saxon's standard names holds no other.
+     */
     private static boolean untouched(NamePool pool) {
-        // Saxon's default pool starts with the standard names in it.
         NamePool fresh = new NamePool();
         fresh.loadStandardNames();
-        return Arrays.equals(bytesOf(pool), bytesOf(fresh));
+        try {
+            return Arrays.equals(sizes(pool), sizes(fresh));
+        } catch (ReflectiveOperationException e) {
+            return false;
+        }
     }
 
-    private static byte[] bytesOf(NamePool pool) {
-        Output output = new Output(4096, -1);
-        SnapshotKryo.recording().writeObject(output, pool);
-        return output.toBytes();
+    private static long[] sizes(NamePool pool) throws ReflectiveOperationException {
+        Object[] slots = (Object[]) field(NamePool.class, "hashslots").get(pool);
+        Field next = field(Class.forName(NamePool.class.getName() + "$NameEntry"), "nextEntry");
+        long names = 0;
+        for (Object entry : slots) {
+            for (; entry != null; entry = next.get(entry)) {
+                ++names;
+            }
+        }
+        return new long[] {names, (Short) field(NamePool.class, "prefixesUsed").get(pool),
+            (Short) field(NamePool.class, "urisUsed").get(pool),
+            ((java.util.Vector<?>) field(NamePool.class, "signatures").get(pool)).size()};
+    }
+
+    private static Field field(Class<?> type, String name) throws NoSuchFieldException {
+        Field field = type.getDeclaredField(name);
+        field.setAccessible(true);
+        return field;
     }
 
     /** Writes the snapshot of templates at location, and the list of its classes beside it. */
@@ -341,8 +370,9 @@ final class StylesheetSnapshot {
         return classes;
     }
 
-    /** The stylesheet from the payload that in is at. */
-    private static Templates readPayload(DataInputStream in, Header header, List<Class<?>> classes) throws Exception {
+    /** Starts reading the graph of the payload that in is at, once its checksum holds. */
+    private static Background<Object> readPayload(DataInputStream in, Header header, List<Class<?>> classes)
+        throws IOException, Refused {
         byte[] payload = new byte[header.payloadLength];
         in.readFully(payload);
         CRC32 checksum = new CRC32();
@@ -351,13 +381,7 @@ final class StylesheetSnapshot {
         if (checksum.getValue() != header.checksum) {
             throw new Refused("its checksum does not match", false);
         }
-        Object read = onLargeStack(() -> SnapshotKryo.registering(classes).readClassAndObject(new Input(payload)));
-        if (!(read instanceof PreparedStyleSheet)) {
-            throw new Refused("it holds no compiled stylesheet", false);
-        }
-        PreparedStyleSheet templates = (PreparedStyleSheet) read;
-        useAsDefault(templates.getNamePool());
-        return templates;
+        return new Background<>(() -> SnapshotKryo.registering(classes).readClassAndObject(new Input(payload)));
     }
 
     /** A Controller takes Saxon's default pool: it must be the one the stylesheet's names are in. */
@@ -372,23 +396,39 @@ final class StylesheetSnapshot {
     }
 
     private static <T> T onLargeStack(Work<T> work) throws Exception {
-        AtomicReference<T> result = new AtomicReference<>();
-        AtomicReference<Throwable> failure = new AtomicReference<>();
-        Thread thread = new Thread(null, () -> {
-            try {
-                result.set(work.run());
-            } catch (Throwable e) {
-                failure.set(e);
+        return new Background<>(work).join();
+    }
+
+    /**
+     * Work on a thread with a large stack. A caller that no longer needs the
+     * result does not wait for it: the thread is a daemon.
+     */
+    private static final class Background<T> {
+        private final AtomicReference<T> result = new AtomicReference<>();
+        private final AtomicReference<Throwable> failure = new AtomicReference<>();
+        private final Thread thread;
+
+        Background(Work<T> work) {
+            thread = new Thread(null, () -> {
+                try {
+                    result.set(work.run());
+                } catch (Throwable e) {
+                    failure.set(e);
+                }
+            }, "quillmorph stylesheet snapshot", STACK_BYTES);
+            thread.setDaemon(true);
+            thread.start();
+        }
+
+        T join() throws Exception {
+            thread.join();
+            if (failure.get() instanceof Exception) {
+                throw (Exception) failure.get();
             }
-        }, "quillmorph stylesheet snapshot", STACK_BYTES);
-        thread.start();
-        thread.join();
-        if (failure.get() instanceof Exception) {
-            throw (Exception) failure.get();
+            if (failure.get() != null) {
+                throw new IllegalStateException(failure.get());
+            }
+            return result.get();
         }
-        if (failure.get() != null) {
-            throw new IllegalStateException(failure.get());
-        }
-        return result.get();
     }
 }
