@@ -10,7 +10,10 @@
     xmlns:xslthl="http://xslthl.sf.net"
     xmlns:swapped="xslthl"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    exclude-result-prefixes="xslthl swapped warnings">
+    xmlns:listings="java:org.vexora.toolboxes.quillmorph.page.ListingHighlighter"
+    xmlns:s6hl="http://net.sf.xslthl/ConnectorSaxon6"
+    xmlns:saxon="http://icl.com/saxon"
+    exclude-result-prefixes="xslthl swapped warnings listings s6hl saxon">
 
   <xsl:param name="highlight.source" select="1"/>
   <!-- The converter sets it to the configuration inside its jar. -->
@@ -27,6 +30,30 @@
   <!-- The transpose is an operator like any other: the text's colour. -->
   <xsl:template match="xslthl:operator | swapped:operator" mode="xslthl">
     <xsl:apply-templates mode="xslthl"/>
+  </xsl:template>
+
+  <!-- DocBook's call of the highlighter, through ours, which lets one
+       listing at a time through: the highlighter is not safe from threads. -->
+  <xsl:template name="apply-highlighting">
+    <xsl:variable name="language">
+      <xsl:if test="$highlight.source != 0">
+        <xsl:call-template name="language.to.xslthl">
+          <xsl:with-param name="context" select="."/>
+        </xsl:call-template>
+      </xsl:if>
+    </xsl:variable>
+    <xsl:choose>
+      <xsl:when test="$language != '' and function-available('s6hl:highlight')">
+        <xsl:variable name="content">
+          <xsl:apply-templates/>
+        </xsl:variable>
+        <xsl:apply-templates select="listings:highlight($language, saxon:node-set($content), $highlight.xslthl.config)"
+            mode="xslthl"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:apply-templates/>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <!-- Only the languages we define may be highlighted. -->

@@ -13,7 +13,12 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.List;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
 import java.util.concurrent.atomic.AtomicReference;
 
 import org.junit.Rule;
@@ -145,6 +150,26 @@ public class XMLConvert5Test {
         }
         assertArrayEquals(Files.readAllBytes(first), Files.readAllBytes(again));
         assertArrayEquals(Files.readAllBytes(first), Files.readAllBytes(fresh));
+    }
+
+    /** Listings highlighted on many threads at once come out as on one: the highlighter keeps state. */
+    @Test
+    public void listingsHighlightAlikeOnManyThreads() throws Exception {
+        Path input = EXAMPLES.resolve("format_number.xml");
+        byte[] alone = convert(input, folder.getRoot().toPath().resolve("alone.html")).getBytes(StandardCharsets.UTF_8);
+        ExecutorService threads = Executors.newFixedThreadPool(16);
+        try {
+            List<Future<byte[]>> pages = new ArrayList<>();
+            for (int index = 0; index < 400; ++index) {
+                Path output = folder.getRoot().toPath().resolve("threads-" + index + ".html");
+                pages.add(threads.submit(() -> convert(input, output).getBytes(StandardCharsets.UTF_8)));
+            }
+            for (Future<byte[]> page : pages) {
+                assertArrayEquals(alone, page.get());
+            }
+        } finally {
+            threads.shutdown();
+        }
     }
 
     @Test

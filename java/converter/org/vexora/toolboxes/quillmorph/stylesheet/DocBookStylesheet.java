@@ -28,6 +28,7 @@ import org.vexora.toolboxes.quillmorph.ConversionException;
 import org.vexora.toolboxes.quillmorph.DocBook;
 import org.vexora.toolboxes.quillmorph.MessageText;
 import org.vexora.toolboxes.quillmorph.SecureParsers;
+import org.vexora.toolboxes.quillmorph.page.ListingHighlighter;
 import org.vexora.toolboxes.quillmorph.Settings;
 
 /**
@@ -89,8 +90,7 @@ public final class DocBookStylesheet {
             try {
                 SecureParsers.reader().parse(new InputSource(new StringReader("<refentry/>")));
                 new HtmlSyntax(OutputStream.nullOutputStream(), new Properties());
-                Class.forName("net.sf.xslthl.Config").getMethod("getInstance", String.class)
-                    .invoke(null, HIGHLIGHTER_CONFIGURATION);
+                ListingHighlighter.load(HIGHLIGHTER_CONFIGURATION);
             } catch (Exception | LinkageError e) {
                 // Only time is at stake: the first page meets the same failure and says why.
             }
