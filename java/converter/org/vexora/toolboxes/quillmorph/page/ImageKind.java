@@ -6,6 +6,7 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.SequenceInputStream;
 import java.util.Locale;
+import java.util.regex.Pattern;
 
 import org.xml.sax.Attributes;
 import org.xml.sax.InputSource;
@@ -123,6 +124,8 @@ enum ImageKind {
     }
 
     private static final class SvgCheck extends DefaultHandler {
+        private static final Pattern CONTROLS_AND_BLANKS = Pattern.compile("[\\x00-\\x20]");
+
         String refusal;
         private boolean root = true;
 
@@ -160,12 +163,17 @@ enum ImageKind {
         /** Pictures inlined as data: in an image or a pattern, which run nothing. */
         private static boolean embeddedImage(String element, String value) {
             return !element.equals("a") && "data".equals(SafeUrls.scheme(value))
-                && value.replaceAll("[\\x00-\\x20]", "").toLowerCase(Locale.ROOT).startsWith("data:image/");
+                && compact(value).startsWith("data:image/");
         }
 
         private static boolean runsScript(String value) {
-            String read = value.replaceAll("[\\x00-\\x20]", "").toLowerCase(Locale.ROOT);
+            String read = compact(value);
             return read.contains("javascript:") || read.contains("vbscript:");
+        }
+
+        /** The value without controls and blanks, in lower case, as a browser's scheme reading ignores them. */
+        private static String compact(String value) {
+            return CONTROLS_AND_BLANKS.matcher(value).replaceAll("").toLowerCase(Locale.ROOT);
         }
 
         @Override

@@ -2,6 +2,7 @@ package org.vexora.toolboxes.quillmorph.page;
 
 import java.util.Locale;
 import java.util.Set;
+import java.util.regex.Pattern;
 
 /**
  * Addresses a page may write into an href or a src. A browser strips
@@ -11,13 +12,16 @@ import java.util.Set;
  */
 public final class SafeUrls {
     private static final Set<String> ALLOWED = Set.of("http", "https", "mailto", "ftp", "file");
+    // Every href and src of a page passes here: the patterns are compiled once.
+    private static final Pattern TABS_AND_BREAKS = Pattern.compile("[\\t\\n\\r]");
+    private static final Pattern LEADING_CONTROLS = Pattern.compile("^[\\x00-\\x20]+");
 
     private SafeUrls() {
     }
 
     /** The scheme as a browser reads it, in lower case, or null for a relative reference. */
     static String scheme(String url) {
-        String read = url.replaceAll("[\\t\\n\\r]", "").replaceAll("^[\\x00-\\x20]+", "");
+        String read = LEADING_CONTROLS.matcher(TABS_AND_BREAKS.matcher(url).replaceAll("")).replaceAll("");
         int colon = read.indexOf(':');
         if (colon < 1 || !isAsciiLetter(read.charAt(0))) {
             return null;
