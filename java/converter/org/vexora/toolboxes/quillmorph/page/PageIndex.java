@@ -129,23 +129,21 @@ final class PageIndex {
     /** The page of directory whose first refname is refname, or null. */
     static Target findPage(Path directory, String refname, PageContext page) {
         PageIndex index = DIRECTORIES.computeIfAbsent(directory, PageIndex::new);
-        View current = index.view;
-        if (page.indexed.add(directory) && !index.listingCurrent(current)) {
-            current = index.rescan(page);
-        }
-        Target target = current.refnames.get(refname);
+        Target target = index.listed(page).refnames.get(refname);
         if (target == null && page.lookedOver.add(directory)) {
             target = index.rescan(page).refnames.get(refname);
         }
         return target;
     }
 
-    private Target lookUp(String id, PageContext context) {
+    /** The view, its listing checked once per page: the directory's own time tells of pages added or removed. */
+    private View listed(PageContext context) {
         View current = view;
-        // The directory's own time tells of pages added, removed or renamed.
-        if (context.indexed.add(directory) && !listingCurrent(current)) {
-            current = rescan(context);
-        }
+        return context.indexed.add(directory) && !listingCurrent(current) ? rescan(context) : current;
+    }
+
+    private Target lookUp(String id, PageContext context) {
+        View current = listed(context);
         Target target = current.ids.get(id);
         if (target != null) {
             String name = target.page + ".xml";

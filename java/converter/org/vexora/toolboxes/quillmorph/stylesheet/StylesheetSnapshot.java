@@ -131,7 +131,8 @@ final class StylesheetSnapshot {
                 throw new Refused("it is not a snapshot", false);
             }
             // The graph is read while the key is checked, and thrown away if the key is stale.
-            Background<Object> graph = readPayload(in, header, classes(classList(location)));
+            Background<Object> graph = readPayload(in, header,
+                classes(Files.readAllLines(classList(location), StandardCharsets.UTF_8)));
             String stale = header.staleness();
             if (stale != null) {
                 throw new Refused(stale, false);
@@ -311,10 +312,7 @@ final class StylesheetSnapshot {
             recording.writeClassAndObject(new Output(1 << 20, -1), templates);
             return recording.recordedClasses();
         });
-        List<Class<?>> classes = new ArrayList<>();
-        for (String name : names) {
-            classes.add(Class.forName(name, false, StylesheetSnapshot.class.getClassLoader()));
-        }
+        List<Class<?>> classes = classes(names);
         byte[] payload = onLargeStack(() -> {
             Output output = new Output(1 << 20, -1);
             SnapshotKryo.registering(classes).writeClassAndObject(output, templates);
@@ -359,10 +357,10 @@ final class StylesheetSnapshot {
         }
     }
 
-    /** The classes of the list at file, in its order. */
-    private static List<Class<?>> classes(Path file) throws IOException, ClassNotFoundException {
+    /** The classes of names, in their order; blank names are no classes. */
+    private static List<Class<?>> classes(List<String> names) throws ClassNotFoundException {
         List<Class<?>> classes = new ArrayList<>();
-        for (String name : Files.readAllLines(file, StandardCharsets.UTF_8)) {
+        for (String name : names) {
             if (!name.isEmpty()) {
                 classes.add(Class.forName(name, false, StylesheetSnapshot.class.getClassLoader()));
             }
