@@ -12,6 +12,7 @@ import java.security.DigestInputStream;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
 import java.util.Arrays;
+import java.util.HexFormat;
 
 import org.vexora.toolboxes.quillmorph.Settings;
 
@@ -73,6 +74,8 @@ final class ImageFile {
             if (!Arrays.equals(in.digest(), digest)) {
                 throw new Refused("changed while the page was converted");
             }
+        } catch (TooLarge e) {
+            throw new Refused("is larger than " + limit() + " bytes");
         }
     }
 
@@ -86,11 +89,7 @@ final class ImageFile {
 
     /** Hexadecimal digits of the content's digest, enough to keep different images apart. */
     String shortDigest() {
-        StringBuilder hex = new StringBuilder();
-        for (int index = 0; index < 6; ++index) {
-            hex.append(String.format("%02x", digest[index]));
-        }
-        return hex.toString();
+        return HexFormat.of().formatHex(digest, 0, 6);
     }
 
     private static Path regularFile(Path source) throws Refused {

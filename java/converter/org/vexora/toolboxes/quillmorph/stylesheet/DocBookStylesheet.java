@@ -71,7 +71,7 @@ public final class DocBookStylesheet {
                     if (compiled == null) {
                         compiled = compile(new ArrayList<>());
                     }
-                    // The highlighter's cache is not safe from two threads: it is full before any page.
+                    // The first page finds everything warm rather than meeting half of it itself.
                     joinQuietly(warming);
                     templates = compiled;
                 }
