@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Addresses a page gives (xlink:href on any element, fileref on media)
-     whose scheme a browser would run, javascript: among them, are not
-     written: the element keeps its text, with a warning. The page's writer
+     whose scheme a browser would run, javascript: among them, or that name
+     a host without a scheme (//host/x, \\host\share) are not written: the
+     element keeps its text, with a warning. The page's writer
      drops such an href or src wherever it comes from; this says where. -->
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
@@ -12,11 +13,12 @@
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
     exclude-result-prefixes="d xlink saxon urls warnings">
 
-  <xsl:template match="d:*[@xlink:href and not(urls:allowed(string(@xlink:href)))]
-                     | d:*[@fileref and not(self::d:imagedata) and not(urls:allowed(string(@fileref)))]"
+  <xsl:template match="d:*[@xlink:href and urls:refusal(string(@xlink:href)) != '']
+                     | d:*[@fileref and not(self::d:imagedata) and urls:refusal(string(@fileref)) != '']"
       priority="2">
-    <xsl:value-of select="warnings:warn(concat('the address ', (@xlink:href | @fileref)[1],
-        ' is not written, as its scheme could run script; the text stays'), saxon:line-number())"/>
+    <xsl:variable name="address" select="string((@xlink:href | @fileref)[1])"/>
+    <xsl:value-of select="warnings:warn(concat('the address ', $address, ' is not written, ',
+        urls:refusal($address), '; the text stays'), saxon:line-number())"/>
     <xsl:apply-imports/>
   </xsl:template>
 

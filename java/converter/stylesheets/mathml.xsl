@@ -2,8 +2,8 @@
 <!-- Equations: MathML written as HTML parsers read it, unprefixed and in the
      MathML namespace, whatever prefix the source used, so that browsers
      render it natively. Only what a browser renders as mathematics is
-     written: the MathML Core presentation elements, semantics with its
-     first child, annotation as text, and their presentation attributes. An
+     written: the MathML Core presentation elements and attributes of the
+     page's allowlist, semantics with its first child, annotation as text. An
      HTML parser reads whatever else sits in MathML's text and annotation
      points as HTML, script and all, so anything else is dropped, each with
      a warning. A mathphrase or an alt stays DocBook's business. -->
@@ -12,22 +12,12 @@
     xmlns:mml="http://www.w3.org/1998/Math/MathML"
     xmlns:saxon="http://icl.com/saxon"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    exclude-result-prefixes="mml saxon warnings">
-
-  <xsl:variable name="quillmorph.mathml.elements"
-      select="concat(' math maction merror mfrac mi mmultiscripts mn mo mover mpadded mphantom mprescripts',
-                     ' mroot mrow ms mspace msqrt mstyle msub msubsup msup mtable mtd mtext mtr munder',
-                     ' munderover none semantics ')"/>
-  <xsl:variable name="quillmorph.mathml.attributes"
-      select="concat(' accent accentunder actiontype align alttext class columnalign columnlines columnspacing',
-                     ' columnspan depth dir display displaystyle fence form frame framespacing height id',
-                     ' largeop linethickness lspace mathbackground mathcolor mathsize mathvariant maxsize',
-                     ' minsize movablelimits numalign denomalign rowalign rowlines rowspacing rowspan rspace',
-                     ' scriptlevel selection separator stretchy style symmetric voffset width ')"/>
+    xmlns:allowlist="java:org.vexora.toolboxes.quillmorph.stylesheet.MarkupAllowlist"
+    exclude-result-prefixes="mml saxon warnings allowlist">
 
   <xsl:template match="mml:*">
     <xsl:choose>
-      <xsl:when test="contains($quillmorph.mathml.elements, concat(' ', local-name(), ' '))">
+      <xsl:when test="allowlist:mathElement(local-name()) and not(self::mml:annotation)">
         <xsl:variable name="line" select="saxon:line-number()"/>
         <xsl:element name="{local-name()}" namespace="http://www.w3.org/1998/Math/MathML">
           <xsl:for-each select="@*">
@@ -73,7 +63,7 @@
     <xsl:choose>
       <xsl:when test="namespace-uri() = 'http://www.w3.org/XML/1998/namespace'"/>
       <xsl:when test="namespace-uri() = ''
-                      and contains($quillmorph.mathml.attributes, concat(' ', local-name(), ' '))
+                      and allowlist:mathAttribute(local-name(..), local-name())
                       and not(local-name() = 'style' and (contains($style, 'url(') or contains($style, '\')
                                                           or contains($style, 'image') or contains($style, 'expression')))">
         <xsl:attribute name="{local-name()}"><xsl:value-of select="."/></xsl:attribute>

@@ -23,10 +23,11 @@
   <xsl:template name="head.content">
     <xsl:param name="node" select="."/>
     <meta charset="utf-8"/>
-    <!-- A help page needs no script, plugin, frame or form: none may run,
-         whatever the page smuggles in. Styles, images and links are free. -->
+    <!-- A help page loads nothing but its own CSS, images and media: no
+         script, plugin, frame, form, font, style sheet or connection,
+         whatever the page smuggles in. Links are free. -->
     <meta http-equiv="Content-Security-Policy"
-        content="script-src 'none'; object-src 'none'; frame-src 'none'; form-action 'none'; base-uri 'none'"/>
+        content="default-src 'none'; style-src 'unsafe-inline'; img-src 'self' file: data: http: https:; media-src 'self' file: http: https:; form-action 'none'; base-uri 'none'"/>
     <meta name="viewport" content="width=device-width, initial-scale=1"/>
     <title>
       <xsl:call-template name="quillmorph.names"/>

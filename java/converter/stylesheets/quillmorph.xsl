@@ -3,7 +3,8 @@
      standalone HTML5 page per refentry, UTF-8 with its characters as they
      are. Each concern has its module: the page's frame, its CSS, equations,
      images, tables, headings, synopses, lists, links between pages,
-     addresses, language and direction, highlighting. -->
+     addresses, what a page reaches, language and direction,
+     highlighting. -->
 <xsl:stylesheet version="1.0"
     xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
@@ -23,6 +24,7 @@
   <xsl:include href="lists.xsl"/>
   <xsl:include href="links.xsl"/>
   <xsl:include href="addresses.xsl"/>
+  <xsl:include href="reach.xsl"/>
   <xsl:include href="direction.xsl"/>
   <xsl:include href="highlighting.xsl"/>
 

@@ -8,6 +8,7 @@ import java.nio.file.Files;
 import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.PosixFilePermission;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
@@ -112,19 +113,31 @@ public final class PageOutput implements AutoCloseable {
 
     /** Makes the temporary file for target, the result of {@link #target}. */
     static PageOutput open(Path output, Path target) throws ConversionException {
-        return open(output, target, "page");
+        return open(output, target, "page", null);
     }
 
     /**
      * Makes the temporary file for a file the page brings along (an image),
-     * named what in messages; target must have passed {@link #refusal}.
+     * named what in messages; target must have passed {@link #refusal}. Like
+     * cp, the copy takes the permissions of source, under the umask, so that
+     * a private file stays private; with source null, those of the page.
      */
-    public static PageOutput open(Path output, Path target, String what) throws ConversionException {
+    public static PageOutput open(Path output, Path target, String what, Path source) throws ConversionException {
         Path directory = target.toAbsolutePath().getParent();
         Path temporary;
+        Set<PosixFilePermission> mode = null;
+        try {
+            if (source != null) {
+                mode = Files.getPosixFilePermissions(source);
+            }
+        } catch (UnsupportedOperationException | IOException e) {
+            // Without POSIX permissions on the source, the copy is private to its owner.
+            mode = PosixFilePermissions.fromString("rw-------");
+        }
         try {
             // A short name of fixed length: the output's own name may take all a name can hold.
-            temporary = Files.createTempFile(directory, ".quillmorph-", ".tmp");
+            temporary = mode == null ? Files.createTempFile(directory, ".quillmorph-", ".tmp")
+                : Files.createTempFile(directory, ".quillmorph-", ".tmp", PosixFilePermissions.asFileAttribute(mode));
         } catch (AccessDeniedException e) {
             throw new ConversionException("The output directory " + directory + " cannot be written");
         } catch (IOException e) {
@@ -134,9 +147,11 @@ public final class PageOutput implements AutoCloseable {
         IN_FLIGHT.add(temporary);
         try {
             try {
-                Files.setPosixFilePermissions(temporary, Files.exists(target)
+                if (mode == null) {
+                    Files.setPosixFilePermissions(temporary, Files.exists(target)
                     ? Files.getPosixFilePermissions(target)
-                    : PosixFilePermissions.fromString("rw-r--r--"));
+                        : PosixFilePermissions.fromString("rw-r--r--"));
+                }
             } catch (UnsupportedOperationException e) {
                 // Not a POSIX file system: the platform's defaults stand.
             }

@@ -65,12 +65,12 @@ public class XMLConvert5 {
         try (InputStream source = in; PageOutput out = PageOutput.open(output, target);
              ThreadTransformer held = new ThreadTransformer()) {
             Transformer transformer = held.transformer;
-            DocBookStylesheet.prepare(transformer, messages);
+            DocBookStylesheet.prepare(transformer, messages, warnings);
             InputSource document = new InputSource(source);
             document.setSystemId(input.toUri().toString());
             try {
                 transformer.transform(new SAXSource(SecureParsers.reader(), document),
-                    new HtmlSyntax(out.stream(), transformer.getOutputProperties()));
+                    new HtmlSyntax(out.stream(), transformer.getOutputProperties(), warnings));
             } catch (TransformerException e) {
                 ConversionException writing = out.writeFailure();
                 throw writing != null ? writing : failure(input, e, messages);

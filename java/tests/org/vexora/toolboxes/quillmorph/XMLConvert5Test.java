@@ -56,8 +56,9 @@ public class XMLConvert5Test {
     public void functionPageHasNameSynopsisCodeAndLinks() throws Exception {
         String html = convertExample("xmlconvert5");
         assertTrue(html.startsWith("<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
-            + "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'; "
-            + "frame-src 'none'; form-action 'none'; base-uri 'none'\">"
+            + "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
+            + "img-src 'self' file: data: http: https:; media-src 'self' file: http: https:; form-action 'none'; "
+            + "base-uri 'none'\">"
             + "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
             + "<title>XMLConvert5 — converts a DocBook 5 help page into an HTML page</title><style>"));
         assertContains(html,
@@ -124,8 +125,8 @@ public class XMLConvert5Test {
         Path failed = folder.getRoot().toPath().resolve("failed.html");
         for (String page : new String[] {"<article xmlns=\"http://docbook.org/ns/docbook\"/>",
                 "<refentry xmlns=\"http://docbook.org/ns/docbook\"><refnamediv><refname>f</refname></refnamediv>"
-                    + "<refsection><title>T</title><programlisting><textobject><textdata fileref=\"x\"/></textobject>"
-                    + "</programlisting></refsection></refentry>"}) {
+                    + "<refsection><title>T</title><informaltable><tgroup><tbody><row><entry>x</entry></row></tbody>"
+                    + "</tgroup></informaltable></refsection></refentry>"}) {
             try {
                 convert(page("failing.xml", page), failed);
                 fail("the page converted");
@@ -224,11 +225,12 @@ public class XMLConvert5Test {
             + "namespace http://docbook.org/ns/docbook), where a refentry in the namespace "
             + "http://docbook.org/ns/docbook is expected", failure(article, output));
         // A stylesheet that gives up says why, in its own words.
-        Path textdata = page("textdata.xml", "<refentry xmlns=\"http://docbook.org/ns/docbook\"><refnamediv>"
+        Path table = page("table.xml", "<refentry xmlns=\"http://docbook.org/ns/docbook\"><refnamediv>"
             + "<refname>x</refname><refpurpose>p</refpurpose></refnamediv><refsection><title>T</title>"
-            + "<para><textdata fileref=\"x.txt\"/></para></refsection></refentry>");
-        assertEquals("The DocBook stylesheets reported: Cannot insert x.txt. Check use.extensions and "
-            + "textinsert.extension parameters", failure(textdata, output));
+            + "<informaltable><tgroup><tbody><row><entry>x</entry></row></tbody></tgroup></informaltable>"
+            + "</refsection></refentry>");
+        assertEquals("The DocBook stylesheets reported: Error: CALS tables must specify the number of columns",
+            failure(table, output));
 
         Path docbook4 = page("docbook4.xml", "<refentry><refnamediv><refname>x</refname></refnamediv></refentry>");
         assertContains(failure(docbook4, output), "its root element is refentry (in no namespace)");

@@ -14,6 +14,7 @@ import java.security.NoSuchAlgorithmException;
 import java.util.Arrays;
 import java.util.HexFormat;
 
+import org.vexora.toolboxes.quillmorph.OrdinaryFiles;
 import org.vexora.toolboxes.quillmorph.Settings;
 
 /**
@@ -107,7 +108,7 @@ final class ImageFile {
         } catch (IOException e) {
             throw new Refused("cannot be read: " + e.getMessage());
         }
-        // Opening a FIFO or a device could wait for ever or read without end.
+        // Opening a FIFO, a device or a file of the kernel's could wait for ever or read without end.
         if (attributes.isDirectory()) {
             throw new Refused("is a directory, not an image");
         }
@@ -117,11 +118,17 @@ final class ImageFile {
         if (attributes.size() > limit()) {
             throw new Refused("is larger than " + limit() + " bytes");
         }
+        Path real;
         try {
-            return source.toRealPath();
+            real = source.toRealPath();
         } catch (IOException e) {
             throw new Refused("cannot be read: " + e.getMessage());
         }
+        String unordinary = OrdinaryFiles.refusal(real, attributes);
+        if (unordinary != null) {
+            throw new Refused(unordinary);
+        }
+        return real;
     }
 
     private static CountedStream open(Path file) throws Refused {

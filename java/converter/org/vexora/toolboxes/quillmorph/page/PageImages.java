@@ -44,12 +44,12 @@ public final class PageImages {
      */
     public static String place(String fileref, double line) {
         PageContext page = PageContext.current();
+        String refused = SafeUrls.refusal(fileref);
+        if (!refused.isEmpty()) {
+            page.warnings.add((int) line, "the image " + fileref + " is not written, " + refused);
+            return "";
+        }
         if (SafeUrls.scheme(fileref) != null) {
-            if (!SafeUrls.allowed(fileref)) {
-                page.warnings.add((int) line, "the image " + fileref
-                    + " is not written, as its scheme could run script");
-                return "";
-            }
             return fileref;
         }
         try {
@@ -151,7 +151,7 @@ public final class PageImages {
         } catch (IOException e) {
             return "the file in its place cannot be read: " + e.getMessage();
         }
-        try (PageOutput out = PageOutput.open(target, target, "image")) {
+        try (PageOutput out = PageOutput.open(target, target, "image", image.source)) {
             image.copyTo(out.stream());
             out.commit();
             if (!existed) {

@@ -22,6 +22,7 @@ import org.xml.sax.Attributes;
 import org.xml.sax.helpers.DefaultHandler;
 
 import org.vexora.toolboxes.quillmorph.DocBook;
+import org.vexora.toolboxes.quillmorph.OrdinaryFiles;
 import org.vexora.toolboxes.quillmorph.SecureParsers;
 
 /**
@@ -232,6 +233,11 @@ final class PageIndex {
         }
         if (known != null && known.current(attributes)) {
             return known;
+        }
+        String unordinary = OrdinaryFiles.refusal(directory.resolve(name), attributes);
+        if (unordinary != null) {
+            skip(context, name, unordinary);
+            return null;
         }
         IdCollector collector = new IdCollector(name.substring(0, name.length() - ".xml".length()));
         String failure = SecureParsers.readQuietly(directory.resolve(name), collector);

@@ -8,20 +8,32 @@ import java.util.regex.Pattern;
  * Addresses a page may write into an href or a src. A browser strips
  * leading and trailing controls and spaces, drops every tab and line break
  * and ignores case before it reads a scheme, so "JaVa&#9;ScRiPt:" is
- * javascript: to it; the scheme is read here the same way.
+ * javascript: to it; the scheme is read here the same way. It also reads a
+ * backslash as a slash, so "\\host\share" and "//host/x" name a host: from a
+ * help page opened as a local file that is file://host/, on Windows a
+ * connection to another machine's share that hands it the user's login.
  */
 public final class SafeUrls {
     private static final Set<String> ALLOWED = Set.of("http", "https", "mailto", "ftp", "file");
     // Every href and src of a page passes here: the patterns are compiled once.
     private static final Pattern TABS_AND_BREAKS = Pattern.compile("[\\t\\n\\r]");
     private static final Pattern LEADING_CONTROLS = Pattern.compile("^[\\x00-\\x20]+");
+    /** Two slashes, either way round, begin an authority: a host. */
+    private static final Pattern HOST = Pattern.compile("^[/\\\\]{2}");
+    /** After file:, exactly two slashes name a host, and four or more a Windows share. */
+    private static final Pattern FILE_HOST = Pattern.compile("^(?:[/\\\\]{2}(?![/\\\\])|[/\\\\]{4})");
 
     private SafeUrls() {
     }
 
+    /** url as a browser reads it before it looks for a scheme. */
+    private static String read(String url) {
+        return LEADING_CONTROLS.matcher(TABS_AND_BREAKS.matcher(url).replaceAll("")).replaceAll("");
+    }
+
     /** The scheme as a browser reads it, in lower case, or null for a relative reference. */
     static String scheme(String url) {
-        String read = LEADING_CONTROLS.matcher(TABS_AND_BREAKS.matcher(url).replaceAll("")).replaceAll("");
+        String read = read(url);
         int colon = read.indexOf(':');
         if (colon < 1 || !isAsciiLetter(read.charAt(0))) {
             return null;
@@ -36,25 +48,41 @@ public final class SafeUrls {
         return read.substring(0, colon).toLowerCase(Locale.ROOT);
     }
 
-    /** True for a relative reference or one of the schemes that run nothing. */
+    /** True for a relative reference without a host or one of the schemes that run nothing. */
     public static boolean allowed(String url) {
-        String scheme = scheme(url);
-        return scheme == null || ALLOWED.contains(scheme);
+        return refusal(url).isEmpty();
     }
 
     /**
-     * A relative reference to path that no browser can read as a scheme: a
-     * colon before the first slash, which would make "a:b.html" the scheme
-     * a:, is percent-encoded, and so is anything that is not a plain URL
-     * character.
+     * Why url is not written, as the end of a sentence ("as its scheme could
+     * run script"), or the empty string when it may be.
      */
-    static String relative(String path) {
+    public static String refusal(String url) {
+        String scheme = scheme(url);
+        if (scheme == null) {
+            return HOST.matcher(read(url)).lookingAt() ? "as it names a host without a scheme" : "";
+        }
+        if (!ALLOWED.contains(scheme)) {
+            return "as its scheme could run script";
+        }
+        String rest = read(url).substring(scheme.length() + 1);
+        return scheme.equals("file") && FILE_HOST.matcher(rest).lookingAt()
+            ? "as a file: address may name no host (file:///path)" : "";
+    }
+
+    /**
+     * A relative reference to a file beside the page, named name, that no
+     * browser can read as a scheme, a host or another folder: a colon, which
+     * would make "a:b.html" the scheme a:, a slash and a backslash are
+     * percent-encoded, and so is anything that is not a plain URL character.
+     */
+    static String relative(String name) {
         StringBuilder url = new StringBuilder();
-        byte[] bytes = path.getBytes(java.nio.charset.StandardCharsets.UTF_8);
+        byte[] bytes = name.getBytes(java.nio.charset.StandardCharsets.UTF_8);
         for (byte value : bytes) {
             int character = value & 0xFF;
             if (character < 0x80 && (isAsciiLetter((char) character) || (character >= '0' && character <= '9')
-                || "-._~/!$&'()*+,;=@".indexOf(character) >= 0)) {
+                || "-._~!$&'()*+,;=@".indexOf(character) >= 0)) {
                 url.append((char) character);
             } else {
                 url.append('%').append(String.format("%02X", character));

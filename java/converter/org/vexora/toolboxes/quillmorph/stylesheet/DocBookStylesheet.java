@@ -29,6 +29,7 @@ import org.vexora.toolboxes.quillmorph.DocBook;
 import org.vexora.toolboxes.quillmorph.MessageText;
 import org.vexora.toolboxes.quillmorph.SecureParsers;
 import org.vexora.toolboxes.quillmorph.page.ListingHighlighter;
+import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 import org.vexora.toolboxes.quillmorph.Settings;
 
 /**
@@ -44,7 +45,7 @@ public final class DocBookStylesheet {
      * The layer's modules are named with this prefix, not with the jar's
      * path, which the compiled stylesheet (and its snapshot) would then carry.
      */
-    private static final String LAYER_PREFIX = "quillmorph-layer:";
+    static final String LAYER_PREFIX = "quillmorph-layer:";
 
     /** The XSLT Highlighter's configuration: the languages we highlight, inside the jar. */
     private static final String HIGHLIGHTER_CONFIGURATION =
@@ -89,7 +90,7 @@ public final class DocBookStylesheet {
         Thread thread = new Thread(() -> {
             try {
                 SecureParsers.reader().parse(new InputSource(new StringReader("<refentry/>")));
-                new HtmlSyntax(OutputStream.nullOutputStream(), new Properties());
+                new HtmlSyntax(OutputStream.nullOutputStream(), new Properties(), new PageWarnings(""));
                 ListingHighlighter.load(HIGHLIGHTER_CONFIGURATION);
             } catch (Exception | LinkageError e) {
                 // Only time is at stake: the first page meets the same failure and says why.
@@ -119,14 +120,16 @@ public final class DocBookStylesheet {
 
     /**
      * Readies transformer for one page: the stylesheets' messages go to
-     * messages, warnings name the source's lines, and the highlighter finds
-     * its languages inside the jar.
+     * messages, warnings name the source's lines, what the stylesheets ask
+     * to read goes through our resolver, and the highlighter finds its
+     * languages inside the jar.
      */
-    public static void prepare(Transformer transformer, MessageCollector messages) {
+    public static void prepare(Transformer transformer, MessageCollector messages, PageWarnings warnings) {
         Controller controller = (Controller) transformer;
         controller.setMessageEmitter(messages);
         controller.setLineNumbering(true);
         transformer.setErrorListener(new SilentErrorListener());
+        transformer.setURIResolver(new TransformationResolver(location(), warnings));
         transformer.setParameter("highlight.xslthl.config", HIGHLIGHTER_CONFIGURATION);
     }
 

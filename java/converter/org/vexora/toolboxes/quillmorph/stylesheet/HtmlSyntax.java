@@ -22,30 +22,39 @@ import javax.xml.transform.TransformerException;
 
 import org.xml.sax.Attributes;
 
+import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 import org.vexora.toolboxes.quillmorph.page.SafeUrls;
 
 /**
  * DocBook's HTML5 stylesheets build XHTML elements, and Saxon's HTML output
  * writes only elements in no namespace in HTML syntax (void elements without
  * an end tag). Browsers read a .html file as HTML, so the XHTML elements are
- * handed on as HTML elements; MathML keeps its namespace.
+ * handed on as HTML elements; MathML keeps its namespace. This is where
+ * every element and attribute passes the page's allowlist: what is not on
+ * it is not written, the element with its content, each with a warning.
  */
 public final class HtmlSyntax extends ProxyEmitter {
     private static final String XHTML_NAMESPACE = "http://www.w3.org/1999/xhtml";
+    private static final String MATHML_NAMESPACE = "http://www.w3.org/1998/Math/MathML";
     private static final Set<String> ADDRESS_ATTRIBUTES =
         Set.of("href", "src", "action", "formaction", "poster", "data", "cite", "background", "srcdoc");
 
     private final Map<Integer, Integer> htmlNames = new HashMap<>();
     private final Writer page;
+    private final PageWarnings warnings;
+    /** Elements open inside one that is not written; while above 0 nothing is. */
+    private int dropped;
+    private boolean inHead;
 
-    /** Writes the page into out as UTF-8, with the stylesheet's output properties. */
-    public HtmlSyntax(OutputStream out, Properties outputProperties) {
+    /** Writes the page into out as UTF-8, with the stylesheet's output properties; warnings say what is dropped. */
+    public HtmlSyntax(OutputStream out, Properties outputProperties, PageWarnings warnings) {
         page = new BufferedWriter(new OutputStreamWriter(out, StandardCharsets.UTF_8));
         HTMLEmitter html = new HTMLEmitter();
         html.setOutputProperties(outputProperties);
         html.setWriter(page);
         setUnderlyingEmitter(html);
         this.outputProperties = outputProperties;
+        this.warnings = warnings;
     }
 
     @Override
@@ -61,6 +70,16 @@ public final class HtmlSyntax extends ProxyEmitter {
     @Override
     public void startElement(int nameCode, Attributes attributes, int[] namespaces, int namespaceCount)
             throws TransformerException {
+        if (dropped > 0 || !allowed(nameCode)) {
+            if (dropped++ == 0) {
+                warnings.add(0, "the element " + namePool.getDisplayName(nameCode)
+                    + " is not written with its content: it is not on the page's allowlist");
+            }
+            return;
+        }
+        if (isHtml(nameCode) && namePool.getLocalName(nameCode).equals("head")) {
+            inHead = true;
+        }
         int kept = 0;
         int[] declared = new int[namespaceCount];
         for (int index = 0; index < namespaceCount; ++index) {
@@ -68,7 +87,30 @@ public final class HtmlSyntax extends ProxyEmitter {
                 declared[kept++] = namespaces[index];
             }
         }
-        super.startElement(html(nameCode), cleaned(attributes), declared, kept);
+        super.startElement(html(nameCode), cleaned(nameCode, attributes), declared, kept);
+    }
+
+    private boolean isHtml(int nameCode) {
+        String uri = namePool.getURI(nameCode);
+        return uri.isEmpty() || uri.equals(XHTML_NAMESPACE);
+    }
+
+    private boolean allowed(int nameCode) {
+        String name = namePool.getLocalName(nameCode);
+        if (isHtml(nameCode)) {
+            return MarkupAllowlist.htmlElement(name, inHead);
+        }
+        return MATHML_NAMESPACE.equals(namePool.getURI(nameCode)) && MarkupAllowlist.mathElement(name);
+    }
+
+    private boolean allowedAttribute(int element, Attributes attributes, int index) {
+        if (!attributes.getURI(index).isEmpty()) {
+            return false;
+        }
+        String elementName = namePool.getLocalName(element);
+        String name = attributes.getLocalName(index);
+        return isHtml(element) ? MarkupAllowlist.htmlAttribute(elementName, name, inHead)
+            : MarkupAllowlist.mathAttribute(elementName, name);
     }
 
     /**
@@ -78,15 +120,17 @@ public final class HtmlSyntax extends ProxyEmitter {
      * the stylesheets let through, the page runs nothing and styles only
      * through its own CSS.
      */
-    private Attributes cleaned(Attributes attributes) {
+    private Attributes cleaned(int element, Attributes attributes) {
         int length = attributes.getLength();
         boolean unsafe = false;
         boolean styled = false;
+        boolean unlisted = false;
         for (int index = 0; index < length; ++index) {
             unsafe |= !harmless(attributes, index);
             styled |= attributes.getLocalName(index).equals("style");
+            unlisted |= !allowedAttribute(element, attributes, index);
         }
-        if (!unsafe && !styled) {
+        if (!unsafe && !styled && !unlisted) {
             return attributes;
         }
         Set<String> classes = new LinkedHashSet<>();
@@ -100,6 +144,12 @@ public final class HtmlSyntax extends ProxyEmitter {
                     if (!given.isEmpty()) {
                         classes.add(given);
                     }
+                }
+            } else if (!allowedAttribute(element, attributes, index)) {
+                // Handlers are dropped quietly: the stylesheets never write one, and a page's is refused before.
+                if (!name.toLowerCase(Locale.ROOT).startsWith("on")) {
+                    warnings.add(0, "the attribute " + attributes.getQName(index) + " of the element "
+                        + namePool.getLocalName(element) + " is not written: it is not on the page's allowlist");
                 }
             } else if (harmless(attributes, index) && !(unsafe && name.equals("target"))) {
                 kept.addAttribute(attributes.getURI(index), name, attributes.getQName(index),
@@ -122,7 +172,35 @@ public final class HtmlSyntax extends ProxyEmitter {
 
     @Override
     public void endElement(int nameCode) throws TransformerException {
+        if (dropped > 0) {
+            --dropped;
+            return;
+        }
+        if (isHtml(nameCode) && namePool.getLocalName(nameCode).equals("head")) {
+            inHead = false;
+        }
         super.endElement(html(nameCode));
+    }
+
+    @Override
+    public void characters(char[] characters, int start, int length) throws TransformerException {
+        if (dropped == 0) {
+            super.characters(characters, start, length);
+        }
+    }
+
+    @Override
+    public void processingInstruction(String target, String data) throws TransformerException {
+        if (dropped == 0) {
+            super.processingInstruction(target, data);
+        }
+    }
+
+    @Override
+    public void comment(char[] characters, int start, int length) throws TransformerException {
+        if (dropped == 0) {
+            super.comment(characters, start, length);
+        }
     }
 
     private int html(int nameCode) {

@@ -117,22 +117,18 @@ final class StylesheetSnapshot {
         if (!Files.isRegularFile(classList(location))) {
             throw new Refused("its list of classes " + classList(location) + " does not exist", false);
         }
-        for (Path file : List.of(location, classList(location))) {
-            String untrusted = TrustedFiles.refusal(file);
-            if (untrusted != null) {
-                throw new Refused((file.equals(location) ? "" : "its list of classes " + file + " is not trusted: ")
-                    + untrusted, true);
-            }
-        }
-        try (CountedInput counted = new CountedInput(new BufferedInputStream(Files.newInputStream(location)));
+        // What is checked is what is read: the files' real paths, whose every directory is then trusted.
+        Path snapshot = trusted(location, "");
+        Path classes = trusted(classList(location), "its list of classes " + classList(location) + " is not trusted: ");
+        try (CountedInput counted = new CountedInput(new BufferedInputStream(Files.newInputStream(snapshot)));
              DataInputStream in = new DataInputStream(counted)) {
-            Header header = new Header(in, counted, Files.size(location));
+            Header header = new Header(in, counted, Files.size(snapshot));
             if (!header.snapshot) {
                 throw new Refused("it is not a snapshot", false);
             }
             // The graph is read while the key is checked, and thrown away if the key is stale.
             Background<Object> graph = readPayload(in, header,
-                classes(Files.readAllLines(classList(location), StandardCharsets.UTF_8)));
+                classes(Files.readAllLines(classes, StandardCharsets.UTF_8)));
             String stale = header.staleness();
             if (stale != null) {
                 throw new Refused(stale, false);
@@ -150,6 +146,21 @@ final class StylesheetSnapshot {
             // Whatever went wrong, compiling gives the same stylesheet.
             throw new Refused("it could not be read (" + e + ")", false);
         }
+    }
+
+    /** The real path of file once it is trusted; refused, with prefix before the reason, when it is not. */
+    private static Path trusted(Path file, String prefix) throws Refused {
+        Path real;
+        try {
+            real = file.toRealPath();
+        } catch (IOException e) {
+            throw new Refused(prefix + "it cannot be followed (" + e.getMessage() + ")", true);
+        }
+        String untrusted = TrustedFiles.refusal(real);
+        if (untrusted != null) {
+            throw new Refused(prefix + untrusted, true);
+        }
+        return real;
     }
 
     /** Why the snapshot cannot be used whatever it holds, or null. */

@@ -2,18 +2,22 @@ package org.vexora.toolboxes.quillmorph.stylesheet;
 
 import java.io.IOException;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.attribute.PosixFileAttributes;
 import java.nio.file.attribute.PosixFilePermission;
 import java.util.Set;
 
 /**
- * Whether a file may be trusted like the converter's own jar: what is read
- * from it runs as code in the interpreter. It must belong to root or to the
- * user running the interpreter, be writable by neither its group nor
- * others, and lie, after symbolic links, in a directory that others cannot
- * write, or in one with the sticky bit (like /tmp) when the file is the
- * user's own. On a file system without POSIX permissions nothing is refused.
+ * Whether a file may be trusted like the converter's own jar, as a login
+ * trusts its files: what is read from it runs as code in the interpreter.
+ * The file must belong to root or to the user running the interpreter and
+ * be writable by neither its group nor others, and so must every directory
+ * from its own, after symbolic links, up to the root, so that nobody else
+ * can swap anything on the path between the check and the read. A
+ * directory others may write is allowed only with the sticky bit (like
+ * /tmp), and then only above what is the user's own. On a file system
+ * without POSIX permissions nothing is refused.
  */
 final class TrustedFiles {
     private static final int STICKY = 01000;
@@ -21,42 +25,61 @@ final class TrustedFiles {
     private TrustedFiles() {
     }
 
-    /** Why file cannot be trusted, or null when it can. */
+    /**
+     * Why file cannot be trusted, or null when it can; file must be a real
+     * path (no symbolic link on it), and the one then read.
+     */
     static String refusal(Path file) {
+        String user = System.getProperty("user.name");
         try {
-            Path real = file.toRealPath();
             PosixFileAttributes attributes;
             try {
-                attributes = Files.readAttributes(real, PosixFileAttributes.class);
+                attributes = Files.readAttributes(file, PosixFileAttributes.class, LinkOption.NOFOLLOW_LINKS);
             } catch (UnsupportedOperationException e) {
                 return null;
             }
-            String owner = attributes.owner().getName();
-            String user = System.getProperty("user.name");
-            boolean users = owner.equals(user);
-            if (!users && !owner.equals("root")) {
-                return "it belongs to " + owner + ", not to " + (user.equals("root") ? "root" : "root or to " + user);
+            String refused = ownerRefusal(attributes, user);
+            if (refused != null) {
+                return "it " + refused;
             }
-            Set<PosixFilePermission> permissions = attributes.permissions();
-            if (permissions.contains(PosixFilePermission.GROUP_WRITE)
-                || permissions.contains(PosixFilePermission.OTHERS_WRITE)) {
+            if (othersMayWrite(attributes)) {
                 return "it is writable by its group or by others";
             }
-            Path directory = real.getParent();
-            if (directory != null
-                && Files.readAttributes(directory, PosixFileAttributes.class).permissions()
-                    .contains(PosixFilePermission.OTHERS_WRITE)) {
-                int mode = (Integer) Files.getAttribute(directory, "unix:mode");
-                if ((mode & STICKY) == 0) {
+            Path below = file;
+            for (Path directory = file.getParent(); directory != null; below = directory, directory = directory.getParent()) {
+                PosixFileAttributes folder = Files.readAttributes(directory, PosixFileAttributes.class, LinkOption.NOFOLLOW_LINKS);
+                refused = ownerRefusal(folder, user);
+                if (refused != null) {
+                    return "its directory " + directory + " " + refused;
+                }
+                if (!othersMayWrite(folder)) {
+                    continue;
+                }
+                if (((Integer) Files.getAttribute(directory, "unix:mode", LinkOption.NOFOLLOW_LINKS) & STICKY) == 0) {
                     return "its directory " + directory + " is writable by others";
                 }
-                if (!users) {
-                    return "its directory " + directory + " is writable by others and the file is not " + user + "'s";
+                String owner = Files.getOwner(below, LinkOption.NOFOLLOW_LINKS).getName();
+                if (!owner.equals(user)) {
+                    return "its directory " + directory + " is writable by others and " + below + " is not " + user + "'s";
                 }
             }
             return null;
         } catch (IOException | UnsupportedOperationException | IllegalArgumentException e) {
             return "its owner and permissions cannot be read (" + e.getMessage() + ")";
         }
+    }
+
+    /** Why a file or directory of this owner cannot be trusted, or null. */
+    private static String ownerRefusal(PosixFileAttributes attributes, String user) {
+        String owner = attributes.owner().getName();
+        if (owner.equals(user) || owner.equals("root")) {
+            return null;
+        }
+        return "belongs to " + owner + ", not to " + (user.equals("root") ? "root" : "root or to " + user);
+    }
+
+    private static boolean othersMayWrite(PosixFileAttributes attributes) {
+        Set<PosixFilePermission> permissions = attributes.permissions();
+        return permissions.contains(PosixFilePermission.GROUP_WRITE) || permissions.contains(PosixFilePermission.OTHERS_WRITE);
     }
 }

@@ -137,8 +137,9 @@ public class PageImagesTest {
             {secret.toString(), notImage},
             {"../../../../../../../../../etc/passwd", notImage},
             {"pic.png", notImage},
-            {"/proc/self/environ", notImage},
-            {"/proc/self/pagemap", notImage},
+            {"/proc/self/environ", "is empty"},
+            {"/proc/self/pagemap", "is empty"},
+            {"/sys/kernel/mm/transparent_hugepage/enabled", "lies on the kernel's sysfs file system"},
             {"folder.png", "is a directory, not an image"},
             {"fifo.png", "is not a regular file"},
             {"text.png", notImage},
@@ -152,7 +153,17 @@ public class PageImagesTest {
             {"real.png", ""},
             {"real.svg", ""},
         };
-        for (String[] row : cases) {
+        List<String[]> rows = new ArrayList<>(List.of(cases));
+        // A read of the kernel's log waits for its next line: it must never start.
+        if (Files.exists(Path.of("/proc/kmsg"))) {
+            Files.createSymbolicLink(untrusted.resolve("kmsg.png"), Path.of("/proc/kmsg"));
+            rows.add(new String[] {"/proc/kmsg", "is empty"});
+            rows.add(new String[] {"kmsg.png", "is empty"});
+        }
+        for (String[] row : rows) {
+            if (row[0].startsWith("/sys/") && !Files.exists(Path.of(row[0]))) {
+                continue;
+            }
             Path home = Files.createDirectories(root().resolve("home-" + row[0].hashCode()));
             Path input = Files.writeString(untrusted.resolve("page.xml"), page("\n" + image(row[0])));
             Path output = home.resolve("a.html");
@@ -180,11 +191,32 @@ public class PageImagesTest {
         Path pages = Files.createDirectory(root().resolve("pages"));
         Files.write(pages.resolve("real.png"), png(0x123456));
         Path input = Files.writeString(pages.resolve("page.xml"), page(image("real.png")
-            + "<programlisting><textobject><textdata fileref=\"real.png\"/></textobject></programlisting>"));
+            + "<informaltable><tgroup><tbody><row><entry>x</entry></row></tbody></tgroup></informaltable>"));
         Path out = Files.createDirectory(root().resolve("out"));
         List<String> said = convert(input, out.resolve("a.html"));
         assertTrue(said.toString(), said.size() == 1 && said.get(0).startsWith("failed: "));
         assertEquals(List.of(), tree(out));
+    }
+
+    /** Like cp: a copy takes its source's permissions under the umask, so a private image stays private. */
+    @Test
+    public void aCopyIsNoMoreReadableThanItsSource() throws Exception {
+        Path hidden = Files.createDirectory(root().resolve("hidden"));
+        Path secret = Files.write(hidden.resolve("private.png"), png(0x600600));
+        Files.setPosixFilePermissions(secret, PosixFilePermissions.fromString("rw-------"));
+        Files.setPosixFilePermissions(hidden, PosixFilePermissions.fromString("rwx------"));
+        Path pages = Files.createDirectory(root().resolve("pages"));
+        Files.write(pages.resolve("open.png"), png(0x644644));
+        Files.setPosixFilePermissions(pages.resolve("open.png"), PosixFilePermissions.fromString("rw-r--r--"));
+        Path input = Files.writeString(pages.resolve("page.xml"),
+            page("\n" + image(secret.toString()) + image("../hidden/private.png") + image("open.png")));
+        Path out = Files.createDirectory(root().resolve("out"));
+        assertEquals(List.of(), convert(input, out.resolve("a.html")));
+        List<String> copies = srcs(out.resolve("a.html"));
+        assertEquals(3, copies.size());
+        assertEquals("one copy of the private image", copies.get(0), copies.get(1));
+        assertEquals("rw-------", PosixFilePermissions.toString(Files.getPosixFilePermissions(out.resolve(copies.get(0)))));
+        assertEquals("rw-r--r--", PosixFilePermissions.toString(Files.getPosixFilePermissions(out.resolve(copies.get(2)))));
     }
 
     @Test

@@ -1,0 +1,36 @@
+package org.vexora.toolboxes.quillmorph;
+
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.util.Set;
+
+/**
+ * Whether a regular file that a page names (an image, a page beside it) is
+ * one that reading cannot hang on. The kernel's pseudo file systems have
+ * "regular" files whose read waits for events (/proc/kmsg) or runs without
+ * end, most of them claiming size 0; no image or page is empty, so a file
+ * of size 0 or on such a file system is never read.
+ */
+public final class OrdinaryFiles {
+    private static final Set<String> PSEUDO = Set.of("proc", "sysfs", "devtmpfs", "devpts", "debugfs",
+        "tracefs", "securityfs", "configfs", "cgroup", "cgroup2", "pstore", "bpf", "efivarfs", "fusectl",
+        "mqueue", "binfmt_misc", "autofs", "hugetlbfs", "rpc_pipefs", "nsfs");
+
+    private OrdinaryFiles() {
+    }
+
+    /** Why the regular file at file, with attributes, is not read (as "is empty"), or null when it may be. */
+    public static String refusal(Path file, BasicFileAttributes attributes) {
+        if (attributes.size() == 0) {
+            return "is empty";
+        }
+        try {
+            String type = Files.getFileStore(file).type();
+            return PSEUDO.contains(type) ? "lies on the kernel's " + type + " file system" : null;
+        } catch (IOException | SecurityException e) {
+            return "cannot be read: its file system cannot be told (" + e.getMessage() + ")";
+        }
+    }
+}

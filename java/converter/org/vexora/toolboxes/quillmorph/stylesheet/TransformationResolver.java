@@ -1,0 +1,88 @@
+package org.vexora.toolboxes.quillmorph.stylesheet;
+
+import java.io.InputStream;
+import java.net.URI;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+
+import javax.xml.transform.Source;
+import javax.xml.transform.TransformerException;
+import javax.xml.transform.URIResolver;
+import javax.xml.transform.sax.SAXSource;
+
+import org.xml.sax.InputSource;
+
+import org.vexora.toolboxes.quillmorph.ConversionException;
+import org.vexora.toolboxes.quillmorph.SecureParsers;
+import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+
+/**
+ * Every URI a transformation asks for passes here (document(), and with it
+ * DocBook's includes, olink databases, bibliography and glossary
+ * collections, whatever xml:base a page sets). Only the stylesheets' own
+ * files are read: DocBook's, its localisation among them, and our layer's,
+ * each through the secure parser. Anything else is refused with a warning:
+ * Saxon takes a refusal as an empty node-set and keeps nothing of it, so a
+ * page reads no file and no address through the stylesheets, and the next
+ * page that asks is told again.
+ */
+final class TransformationResolver implements URIResolver {
+    private final Path docbook;
+    private final PageWarnings warnings;
+
+    /** Resolves for one page, whose warnings say what was refused. */
+    TransformationResolver(Path docbook, PageWarnings warnings) {
+        this.docbook = docbook.toAbsolutePath().normalize();
+        this.warnings = warnings;
+    }
+
+    @Override
+    public Source resolve(String href, String base) throws TransformerException {
+        String uri = absolute(href, base);
+        try {
+            if (uri != null && uri.startsWith(DocBookStylesheet.LAYER_PREFIX)) {
+                String module = uri.substring(DocBookStylesheet.LAYER_PREFIX.length());
+                InputStream in = module.contains("/") ? null : DocBookStylesheet.class.getResourceAsStream(module);
+                if (in != null) {
+                    InputSource source = new InputSource(in);
+                    source.setSystemId(uri);
+                    return new SAXSource(SecureParsers.reader(), source);
+                }
+            } else if (uri != null && stylesheetFile(uri)) {
+                return new SAXSource(SecureParsers.reader(), new InputSource(uri));
+            }
+        } catch (ConversionException e) {
+            throw new TransformerException(e.getMessage(), e);
+        }
+        String named = uri != null ? uri : href;
+        warnings.add(0, "the stylesheets asked to read " + named
+            + ", which is not read: a conversion reads only the page, its images and the pages beside it");
+        throw new TransformerException("refused: " + named);
+    }
+
+    /** href against base as an absolute URI, or null when it is none. */
+    private static String absolute(String href, String base) {
+        try {
+            // document('') is the module itself, which URI.resolve would take for its directory.
+            URI reference = new URI(href.isEmpty() && base != null ? base : href);
+            URI resolved = reference.isAbsolute() || base == null ? reference : new URI(base).resolve(reference);
+            return resolved.isAbsolute() ? resolved.normalize().toString() : null;
+        } catch (java.net.URISyntaxException | IllegalArgumentException e) {
+            return null;
+        }
+    }
+
+    /** True for a file: URI, without host, inside DocBook's directory. */
+    private boolean stylesheetFile(String uri) {
+        try {
+            URI parsed = new URI(uri);
+            if (!"file".equals(parsed.getScheme()) || (parsed.getAuthority() != null && !parsed.getAuthority().isEmpty())) {
+                return false;
+            }
+            Path file = Paths.get(parsed).normalize();
+            return file.startsWith(docbook) && !file.equals(docbook);
+        } catch (java.net.URISyntaxException | IllegalArgumentException | java.nio.file.FileSystemNotFoundException e) {
+            return false;
+        }
+    }
+}

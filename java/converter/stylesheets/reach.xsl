@@ -1,0 +1,73 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- What a page reaches through DocBook's features: nothing beyond itself,
+     its images and the pages beside it. A file or address that a page
+     names for DocBook to read (an include, an olink database, a
+     bibliography or glossary collection, a text file to insert) is never
+     read, and a second file is never written; each is a warning naming
+     the feature, and the page keeps its own text. Markup of other
+     vocabularies is not copied: an inline svg would bring script, styles
+     and HTML of its own (an SVG picture goes through imagedata and its
+     checks). Whatever these miss, the transformation's resolver and the
+     page's writer refuse again. -->
+<xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:d="http://docbook.org/ns/docbook"
+    xmlns:svg="http://www.w3.org/2000/svg"
+    xmlns:saxon="http://icl.com/saxon"
+    xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
+    exclude-result-prefixes="d svg saxon warnings">
+
+  <!-- No collection is looked for where a page gives no entry: the default is an address on the web. -->
+  <xsl:param name="bibliography.collection"/>
+  <xsl:param name="glossary.collection"/>
+  <xsl:param name="html.longdesc" select="0"/>
+
+  <xsl:template name="pi.dbhtml-include">
+    <xsl:value-of select="warnings:warn('the processing instruction dbhtml-include is not followed: a page includes no file',
+        saxon:line-number())"/>
+  </xsl:template>
+
+  <xsl:template match="d:olink" name="olink">
+    <xsl:value-of select="warnings:warn(concat('the olink to ', @targetdoc, '#', @targetptr,
+        ' is not followed: no olink database is read; its text stays'), saxon:line-number())"/>
+    <span class="olink">
+      <xsl:choose>
+        <xsl:when test="node()"><xsl:apply-templates/></xsl:when>
+        <xsl:otherwise><xsl:value-of select="@targetptr"/></xsl:otherwise>
+      </xsl:choose>
+    </span>
+  </xsl:template>
+
+  <xsl:template match="d:biblioentry[string(.) = ''] | d:bibliomixed[string(.) = '']">
+    <xsl:value-of select="warnings:warn(concat('the bibliography entry ', (@xml:id | @id)[1],
+        ' is empty: entries come from the page, no collection is read'), saxon:line-number())"/>
+    <div>
+      <xsl:call-template name="common.html.attributes"/>
+      <xsl:call-template name="id.attribute"/>
+      <p><xsl:call-template name="biblioentry.label"/></p>
+    </div>
+  </xsl:template>
+
+  <xsl:template match="d:biblioentry[string(.) = ''] | d:bibliomixed[string(.) = '']" mode="xref-to">
+    <xsl:text>[</xsl:text>
+    <xsl:value-of select="(@xml:id | @id)[1]"/>
+    <xsl:text>]</xsl:text>
+  </xsl:template>
+
+  <xsl:template match="d:textdata | d:imagedata[@format = 'linespecific'] | d:inlinegraphic[@format = 'linespecific']">
+    <xsl:value-of select="warnings:warn(concat('the text file ', (@fileref | @entityref)[1],
+        ' is not inserted: a page includes no file'), saxon:line-number())"/>
+  </xsl:template>
+
+  <xsl:template name="write.chunk">
+    <xsl:param name="filename"/>
+    <xsl:value-of select="warnings:warn(concat('the file ', $filename,
+        ' is not written: a conversion writes only the page and its images'), saxon:line-number())"/>
+  </xsl:template>
+
+  <xsl:template match="svg:*">
+    <xsl:value-of select="warnings:warn(concat('the inline SVG element ', local-name(),
+        ' is not written with its content: an SVG picture goes through imagedata'), saxon:line-number())"/>
+  </xsl:template>
+
+</xsl:stylesheet>
