@@ -15,7 +15,9 @@ a 375-pixel-wide window nothing may scroll sideways but code blocks.
 No page runs script: with the page's Content-Security-Policy taken out,
 none of the payloads a page smuggled in runs, and no link or image has an
 address whose scheme would run script; with the policy in, a script and an
-event handler planted by hand in a converted page do not run either.
+event handler planted by hand in a converted page do not run either. No
+page brings markup of its own: what a page includes or writes as inline
+SVG neither navigates nor restyles, frames or loads anything.
 
     check_pages.py --vexora VEXORA --output DIR --validator HTML_VALIDATE --config JSON PAGE.xml...
 """
@@ -187,6 +189,28 @@ POLICY = """<meta http-equiv="Content-Security-Policy" """
 PLANTED = """<script>window.ran = 'planted script'</script><img src="x" onerror="window.ran = 'planted handler'">"""
 
 
+# What a page smuggled in that would navigate, restyle, frame or load, a moment after it loaded.
+REACH_FACTS = """new Promise(done => setTimeout(done, 300)).then(() => ({
+  location: location.href,
+  hidden: !document.querySelector('main') || getComputedStyle(document.querySelector('main')).display === 'none',
+  foreign: [...document.querySelectorAll('body script, body style, body meta, body link, base, iframe, frame, ' +
+    'object, embed, form, template, svg, [srcdoc]')].map(element => element.tagName.toLowerCase()),
+  loaded: performance.getEntriesByType('resource').map(entry => entry.name).filter(name => !name.startsWith('file:')),
+}))"""
+
+
+def reach(browser, path):
+    """What the page at path, without its policy, brings in of its own."""
+    facts = browser.evaluate(REACH_FACTS)
+    problems = ["the page holds %s" % element for element in facts["foreign"]]
+    if facts["location"] != "file://" + urllib.parse.quote(path):
+        problems.append("the page navigated to %s" % facts["location"])
+    if facts["hidden"]:
+        problems.append("the page's main content is hidden")
+    problems += ["the page loaded %s" % name for name in facts["loaded"]]
+    return problems
+
+
 def scripts(browser, path):
     """What script the page at path runs without its policy, and whether its policy holds."""
     problems = []
@@ -204,6 +228,7 @@ def scripts(browser, path):
         page.write(html[:head] + PLANTED + html[head:])
     try:
         browser.open(bare)
+        problems += reach(browser, bare)
         facts = browser.evaluate(SCRIPT_FACTS)
         if facts["ran"]:
             problems.append("without its policy, the page ran %s" % facts["ran"])

@@ -6,8 +6,9 @@ snapshot whose key is stale (a stylesheet of a copied DocBook tree touched,
 the converter's jar changed), a truncated file, a corrupt one and one whose
 header claims more than it holds each make the converter compile, with the
 same output again. So does a snapshot that is not trusted like code: a file
-writable by its group or others, one of another user, one in a directory
-that others may write (unless it is sticky and the file is the user's).
+writable by its group or others, one of another user, one below a directory
+of another user or that others may write (unless it is sticky and what lies
+in it is the user's), on any folder up to the root.
 
     check_snapshot.py --vexora VEXORA --java JAVA --classpath CP --snapshot FILE --docbook DIR --work DIR PAGE.xml...
 """
@@ -19,6 +20,7 @@ import pwd
 import shutil
 import subprocess
 import sys
+import tempfile
 import zipfile
 
 
@@ -150,7 +152,24 @@ def main():
     path = snapshot("in-sticky", directory=sticky)
     os.chmod(sticky, 0o1777)
     case("the user's own in a sticky directory", path, "compiled stylesheets read from")
+    # Every folder up to the root counts: one that others may write, or another
+    # user's, lets the path be swapped between the check and the read.
+    above = os.path.join(options.work, "above-writable")
+    path = snapshot("below-writable", directory=os.path.join(above, "sub"))
+    os.chmod(above, 0o777)
+    case("below a folder others may write", path, "its directory %s is writable by others" % above)
+    if os.stat("/tmp").st_mode & 0o1002 == 0o1002:
+        in_tmp = tempfile.mkdtemp(prefix="quillmorph-snapshot-", dir="/tmp")
+        try:
+            case("in the user's own folder in the sticky /tmp", snapshot("in-tmp", directory=in_tmp),
+                 "compiled stylesheets read from")
+        finally:
+            shutil.rmtree(in_tmp)
     if os.geteuid() == 0:
+        owned = os.path.join(options.work, "above-owned")
+        path = snapshot("below-owned", directory=os.path.join(owned, "sub"))
+        os.chown(owned, pwd.getpwnam("nobody").pw_uid, -1)
+        case("below a folder of another user", path, "its directory %s belongs to nobody, not to root" % owned)
         path = snapshot("of-another", directory=os.path.join(options.work, "other"))
         os.chown(path, pwd.getpwnam("nobody").pw_uid, -1)
         case("of another user", path, "it belongs to nobody, not to root")
