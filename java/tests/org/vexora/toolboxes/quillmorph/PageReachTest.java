@@ -103,6 +103,12 @@ public class PageReachTest {
                     + "<textobject><phrase>x</phrase></textobject></inlinemediaobject> <link linkend=\"//host/x\"/></para>",
                 Map.of(), "the image //host/x.png is not written, as it names a host without a scheme",
                 "no page in DIRECTORY has the id //host/x"),
+            row("an HTML table with attributes of its own, past the stylesheets to the page's writer",
+                "<informaltable border=\"1\" bgcolor=\"red\" onclick=\"window.ran = 1\"><tr>"
+                    + "<td onmouseover=\"window.ran = 2\" width=\"5\">a</td></tr></informaltable>", Map.of(),
+                ": warning: the attribute border of the element table is not written: it is not on the page's allowlist",
+                ": warning: the attribute bgcolor of the element table is not written: it is not on the page's allowlist",
+                ": warning: the attribute width of the element td is not written: it is not on the page's allowlist"),
             row("a sibling page that is the kernel's log",
                 "<para><link linkend=\"elsewhere\"/></para>", Map.of("k.xml", "-> /proc/kmsg"),
                 ": warning: the page index skips DIRECTORY/k.xml, which is empty",
@@ -182,7 +188,7 @@ public class PageReachTest {
         String head = html.substring(0, html.indexOf("</head>"));
         String page = html.substring(html.indexOf("</head>")).toLowerCase(Locale.ROOT);
         for (String element : List.of("<script", "<style", "<meta", "<base", "<link", "<iframe", "<frame", "<object",
-            "<embed", "<form", "<template", "<svg", "srcdoc", "leaked", "included")) {
+            "<embed", "<form", "<template", "<svg", "srcdoc", "leaked", "included", "window.ran")) {
             assertFalse(element, page.contains(element));
         }
         Matcher written = Pattern.compile("(?:href|src)=\"([^\"]*)\"").matcher(page);
