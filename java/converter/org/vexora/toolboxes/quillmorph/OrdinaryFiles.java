@@ -27,10 +27,16 @@ public final class OrdinaryFiles {
             return "is empty";
         }
         try {
-            String type = Files.getFileStore(file).type();
-            return PSEUDO.contains(type) ? "lies on the kernel's " + type + " file system" : null;
+            String type = kernelFileSystem(file);
+            return type != null ? "lies on the kernel's " + type + " file system" : null;
         } catch (IOException | SecurityException e) {
             return "cannot be read: its file system cannot be told (" + e.getMessage() + ")";
         }
+    }
+
+    /** The type of the kernel's file system that file lies on, or null for an ordinary one. */
+    public static String kernelFileSystem(Path file) throws IOException {
+        String type = Files.getFileStore(file).type();
+        return PSEUDO.contains(type) ? type : null;
     }
 }

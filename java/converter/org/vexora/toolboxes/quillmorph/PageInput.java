@@ -7,7 +7,8 @@ import java.nio.file.Path;
 
 /**
  * The page to be converted: checked before anything is made, so that a
- * file that is missing, a directory, a FIFO or a device is never opened.
+ * file that is missing, a directory, a FIFO, a device or a file of the
+ * kernel's is never opened.
  */
 final class PageInput {
     private PageInput() {
@@ -29,6 +30,16 @@ final class PageInput {
         }
         if (!Files.isReadable(input)) {
             throw new ConversionException("The input file " + input + " cannot be read");
+        }
+        String kernel;
+        try {
+            kernel = OrdinaryFiles.kernelFileSystem(input);
+        } catch (IOException e) {
+            throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
+        }
+        if (kernel != null) {
+            throw new ConversionException("The input " + input + " lies on the kernel's " + kernel
+                + " file system, whose files can wait for ever or never end");
         }
     }
 

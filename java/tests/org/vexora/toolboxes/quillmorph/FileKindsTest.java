@@ -129,7 +129,13 @@ public class FileKindsTest {
             {Paths.get(""), "The input path is empty"},
             {root().resolve("missing.xml"), "The input file " + root().resolve("missing.xml") + " does not exist"},
         };
-        for (Object[] refused : cases) {
+        List<Object[]> rows = new ArrayList<>(List.of(cases));
+        // Its read would wait for the kernel's next message.
+        if (Files.exists(Paths.get("/proc/kmsg"))) {
+            rows.add(new Object[] {Paths.get("/proc/kmsg"),
+                "The input /proc/kmsg lies on the kernel's proc file system, whose files can wait for ever or never end"});
+        }
+        for (Object[] refused : rows) {
             assertEquals(refused[1], converted((Path) refused[0], output));
         }
         assertArrayEquals(OLD, Files.readAllBytes(output));
