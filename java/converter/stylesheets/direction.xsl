@@ -1,9 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Language and writing direction. The page's go on <html>, where browsers,
-     screen readers and hyphenation look for them; the language defaults to
-     DocBook's, so that every page says its own, and the direction follows
-     from the language (its script, else the language itself) unless the
-     page sets dir. A phrase or block in another language gets lang, and dir
+     screen readers and hyphenation look for them; the language is the
+     page's as written, else DocBook's default, so that every page says its
+     own, and the direction follows from the language (its script, else the
+     language itself) unless the page sets dir. A phrase or block in another language gets lang, and dir
      where its direction differs from its surroundings'. Code is left to
      right in every page: the page's CSS isolates it. -->
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
@@ -48,11 +48,19 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- The page's language as written, whether or not DocBook has words for
+       it (those may fall back to English; the page's language may not). -->
   <xsl:template name="root.attributes">
+    <xsl:variable name="written" select="normalize-space((/*/@xml:lang | /*/@lang)[1])"/>
     <xsl:variable name="language">
-      <xsl:call-template name="l10n.language">
-        <xsl:with-param name="target" select="/*"/>
-      </xsl:call-template>
+      <xsl:choose>
+        <xsl:when test="$written != ''"><xsl:value-of select="$written"/></xsl:when>
+        <xsl:otherwise>
+          <xsl:call-template name="l10n.language">
+            <xsl:with-param name="target" select="/*"/>
+          </xsl:call-template>
+        </xsl:otherwise>
+      </xsl:choose>
     </xsl:variable>
     <xsl:attribute name="lang"><xsl:value-of select="$language"/></xsl:attribute>
     <xsl:variable name="direction">

@@ -44,9 +44,10 @@
   </xsl:template>
 
   <!-- A reference to another command's page leads to it when a page of the
-       directory has that refname; otherwise it stays text, with a warning. -->
+       directory names it in a refnamediv (of its manvolnum, when several
+       do); otherwise it cites a page elsewhere and stays text. -->
   <xsl:template match="d:citerefentry">
-    <xsl:variable name="href" select="links:page(string(d:refentrytitle), saxon:line-number())"/>
+    <xsl:variable name="href" select="links:page(string(d:refentrytitle), string(d:manvolnum))"/>
     <xsl:choose>
       <xsl:when test="$href != ''">
         <a href="{$href}"><xsl:apply-imports/></a>

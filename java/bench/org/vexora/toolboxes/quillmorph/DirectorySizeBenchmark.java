@@ -10,7 +10,9 @@ import java.util.stream.Stream;
 
 /**
  * What a page costs in a large help directory against a small one: each
- * page links to two siblings, so the page index is used on every page.
+ * page links to two siblings by id and cites one by refname, so the page
+ * index is used on every page, and cites a page elsewhere, which no page
+ * of the directory holds and which must cost nothing more.
  * Prints the median per-page time of each and their ratio.
  *
  *     java -cp ... org.vexora.toolboxes.quillmorph.DirectorySizeBenchmark [SMALL LARGE PAGES ROUNDS]
@@ -57,7 +59,10 @@ public final class DirectorySizeBenchmark {
                 + "<refnamediv><refname>page" + index + "</refname><refpurpose>a page</refpurpose></refnamediv>"
                 + "<refsection xml:id=\"page" + index + "_see\"><title>See also</title><para>"
                 + "<xref linkend=\"page" + (index + 1) % count + "\"/>, "
-                + "<xref linkend=\"page" + (index + 7) % count + "_see\"/>.</para></refsection></refentry>";
+                + "<xref linkend=\"page" + (index + 7) % count + "_see\"/>, "
+                + "<citerefentry><refentrytitle>page" + (index + 3) % count + "</refentrytitle></citerefentry>, "
+                + "<citerefentry><refentrytitle>elsewhere" + index + "</refentrytitle><manvolnum>1</manvolnum>"
+                + "</citerefentry>.</para></refsection></refentry>";
             Files.write(directory.resolve("page" + index + ".xml"), page.getBytes(StandardCharsets.UTF_8));
         }
         return directory;

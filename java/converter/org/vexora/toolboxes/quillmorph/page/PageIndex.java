@@ -10,7 +10,9 @@ import java.nio.file.attribute.FileTime;
 import java.util.ArrayDeque;
 import java.util.Collections;
 import java.util.Deque;
+import java.util.ArrayList;
 import java.util.HashMap;
+import java.util.List;
 import java.util.Map;
 import java.util.Objects;
 import java.util.TreeMap;
@@ -60,20 +62,22 @@ final class PageIndex {
         }
     }
 
-    /** A page as it was read: its file's state, its ids and its first refname. */
+    /** A page as it was read: its file's state, its ids, every refname and its manual volume. */
     private static final class Page {
         final Object key;
         final FileTime modified;
         final long size;
         final Map<String, Target> ids;
-        final String refname;
+        final List<String> refnames;
+        final String volume;
 
         Page(BasicFileAttributes attributes, IdCollector collected) {
             this.key = attributes.fileKey();
             this.modified = attributes.lastModifiedTime();
             this.size = attributes.size();
             this.ids = collected.ids;
-            this.refname = collected.refname;
+            this.refnames = collected.refnames;
+            this.volume = collected.volume;
         }
 
         boolean current(BasicFileAttributes attributes) {
@@ -89,8 +93,8 @@ final class PageIndex {
         final FileTime listed;
         final Map<String, Page> pages;
         final Map<String, Target> ids = new HashMap<>();
-        /** Each page by its first refname. */
-        final Map<String, Target> refnames = new HashMap<>();
+        /** The pages of each refname, in name order, with their volumes. */
+        final Map<String, List<Named>> refnames = new HashMap<>();
 
         View(FileTime listed, Map<String, Page> pages) {
             this.listed = listed;
@@ -98,10 +102,11 @@ final class PageIndex {
             // In name order, so that the page an id leads to is always the same.
             for (Map.Entry<String, Page> named : new TreeMap<>(pages).entrySet()) {
                 Page page = named.getValue();
-                if (page.refname != null) {
-                    String file = named.getKey();
-                    refnames.putIfAbsent(page.refname,
-                        new Target(file.substring(0, file.length() - ".xml".length()), page.refname, null, true, null));
+                String file = named.getKey();
+                for (String refname : page.refnames) {
+                    refnames.computeIfAbsent(refname, any -> new ArrayList<>()).add(new Named(
+                        new Target(file.substring(0, file.length() - ".xml".length()), refname, null, true, null),
+                        page.volume));
                 }
                 for (Map.Entry<String, Target> id : page.ids.entrySet()) {
                     Target first = ids.putIfAbsent(id.getKey(), id.getValue());
@@ -111,6 +116,10 @@ final class PageIndex {
                 }
             }
         }
+    }
+
+    /** A page that holds a refname, and its manual volume (null when it gives none). */
+    private record Named(Target target, String volume) {
     }
 
     private final Path directory;
@@ -127,14 +136,23 @@ final class PageIndex {
         return DIRECTORIES.computeIfAbsent(directory, PageIndex::new).lookUp(id, page);
     }
 
-    /** The page of directory whose first refname is refname, or null. */
-    static Target findPage(Path directory, String refname, PageContext page) {
-        PageIndex index = DIRECTORIES.computeIfAbsent(directory, PageIndex::new);
-        Target target = index.listed(page).refnames.get(refname);
-        if (target == null && page.lookedOver.add(directory)) {
-            target = index.rescan(page).refnames.get(refname);
+    /**
+     * The page of directory that names refname in any refnamediv, the one of
+     * volume when several do (else the first in name order), or null. A name
+     * that no page holds cites a page elsewhere, as a man page's SEE ALSO
+     * does all the time: it costs no more than the listing's check.
+     */
+    static Target findPage(Path directory, String refname, String volume, PageContext page) {
+        List<Named> named = DIRECTORIES.computeIfAbsent(directory, PageIndex::new).listed(page).refnames.get(refname);
+        if (named == null) {
+            return null;
         }
-        return target;
+        for (Named candidate : named) {
+            if (candidate.volume() != null && candidate.volume().equals(volume)) {
+                return candidate.target();
+            }
+        }
+        return named.get(0).target();
     }
 
     /** The view, its listing checked once per page: the directory's own time tells of pages added or removed. */
@@ -262,7 +280,7 @@ final class PageIndex {
         return String.valueOf(e.getMessage());
     }
 
-    /** Collects each id with the title of its element, and the page's first refname. */
+    /** Collects each id with the title of its element, the page's refnames (the first names its ids) and its volume. */
     private static final class IdCollector extends DefaultHandler {
         private static final class Element {
             final String id;
@@ -276,9 +294,12 @@ final class PageIndex {
         }
 
         final Map<String, Target> ids = new HashMap<>();
+        final List<String> refnames = new ArrayList<>();
+        String volume;
         private final String page;
         private final Deque<Element> open = new ArrayDeque<>();
         String refname;
+        private String textOf;
         private StringBuilder text;
         private Element titled;
         private int textDepth;
@@ -290,8 +311,10 @@ final class PageIndex {
         @Override
         public void startElement(String uri, String local, String qualified, Attributes attributes) {
             boolean docbook = DocBook.NAMESPACE.equals(uri);
-            if (text == null && docbook && (local.equals("title") || (local.equals("refname") && refname == null))) {
+            boolean volumeHere = local.equals("manvolnum") && volume == null;
+            if (text == null && docbook && (local.equals("title") || local.equals("refname") || volumeHere)) {
                 text = new StringBuilder();
+                textOf = local;
                 titled = local.equals("title") ? titledBy(open) : null;
                 textDepth = open.size();
             }
@@ -317,10 +340,17 @@ final class PageIndex {
             Element element = open.pop();
             if (text != null && open.size() == textDepth) {
                 String collected = text.toString().trim().replaceAll("\\s+", " ");
-                if (titled != null && titled.title == null) {
-                    titled.title = collected;
-                } else if (titled == null && refname == null) {
-                    refname = collected;
+                if (textOf.equals("title")) {
+                    if (titled != null && titled.title == null) {
+                        titled.title = collected;
+                    }
+                } else if (textOf.equals("manvolnum")) {
+                    volume = collected;
+                } else {
+                    refnames.add(collected);
+                    if (refname == null) {
+                        refname = collected;
+                    }
                 }
                 text = null;
             }

@@ -48,15 +48,17 @@ public final class PageLinks {
         return name != null ? name + ": " + target.title : target.title;
     }
 
-    /** The address of the sibling page whose refname is refname, or the empty string, with a warning. */
-    public static String page(String refname, double line) {
+    /**
+     * The address of the sibling page that names refname (of that manual
+     * volume, when several do), or the empty string: the citation is of a
+     * page elsewhere, which is no fault of the page.
+     */
+    public static String page(String refname, String volume) {
         PageContext page = PageContext.current();
-        PageIndex.Target target = PageIndex.findPage(page.sourceDirectory(), refname.trim(), page);
-        if (target == null) {
-            page.warnings.add((int) line, "no page in " + page.sourceDirectory() + " has the refname " + refname.trim());
-            return "";
-        }
-        return SafeUrls.relative(target.page + ".html");
+        String trimmed = volume.trim();
+        PageIndex.Target target = PageIndex.findPage(page.sourceDirectory(), refname.trim(),
+            trimmed.isEmpty() ? null : trimmed, page);
+        return target == null ? "" : SafeUrls.relative(target.page + ".html");
     }
 
     /** Reports an id that no page holds; returns the empty string. */
