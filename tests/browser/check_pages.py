@@ -7,7 +7,7 @@ be MathML with a layout box, each image must have loaded (a missing one only
 says so in its text alternative), each link to a sibling page (all but those
 marked as missing) must name a file that exists, code must run left to right
 in a right-to-left page, every #fragment must land on an element of its
-page, the h1 must be the command's name, highlighted
+page, the h1 must be the command's names, the first opening the title, highlighted
 tokens must have their own colour, inline code the text's size, every kind
 of text must reach WCAG AA contrast in the light and the dark scheme, and at
 a 375-pixel-wide window nothing may scroll sideways but code blocks.
@@ -270,8 +270,8 @@ def check(path, facts):
                     problems.append("the link %s lands on no element of its page" % href)
     if facts["rtl"] and any(direction != "ltr" for direction in facts["directions"]):
         problems.append("code is not left to right: %s" % facts["directions"])
-    if len(facts["h1"]) != 1 or not facts["title"].startswith(facts["h1"][0] + " — "):
-        problems.append("the h1 %s is not the name that opens the title %r" % (facts["h1"], facts["title"]))
+    if len(facts["h1"]) != 1 or not facts["title"].startswith(facts["h1"][0].split(", ")[0] + " — "):
+        problems.append("the h1 %s does not begin with the name that opens the title %r" % (facts["h1"], facts["title"]))
     for token in facts["tokens"]:
         if not token["own"]:
             problems.append("a highlighted %s has the listing's colour" % token["kind"])

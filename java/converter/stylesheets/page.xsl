@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The page's frame, as help browsers show a command: the head (charset,
-     the policy, viewport, "name — purpose" as the title), the page's
+     the policy, viewport, "first name — purpose" as the title), the page's
      content as its main landmark with a skip link, the command's names as
      the one h1 followed by its purposes, a small table of contents for pages
      of more than three sections whose every entry lands on its section, and
@@ -29,8 +29,9 @@
     <meta http-equiv="Content-Security-Policy"
         content="default-src 'none'; style-src 'unsafe-inline'; img-src 'self' file: data: http: https:; media-src 'self' file: http: https:; form-action 'none'; base-uri 'none'"/>
     <meta name="viewport" content="width=device-width, initial-scale=1"/>
+    <!-- The first name stands for the page: a tab or a bookmark shows no list of ten. -->
     <title>
-      <xsl:call-template name="quillmorph.names"/>
+      <xsl:value-of select="normalize-space(/d:refentry/d:refnamediv[1]/d:refname[1])"/>
       <xsl:if test="/d:refentry/d:refnamediv/d:refpurpose">
         <xsl:text> — </xsl:text>
         <xsl:value-of select="normalize-space(/d:refentry/d:refnamediv/d:refpurpose)"/>

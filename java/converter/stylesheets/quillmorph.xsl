@@ -2,8 +2,8 @@
 <!-- Our layer over the DocBook XSL stylesheets (their HTML5 form): one
      standalone HTML5 page per refentry, UTF-8 with its characters as they
      are. Each concern has its module: the page's frame, its CSS, equations,
-     images, tables, headings, synopses, lists, links between pages,
-     addresses, what a page reaches, language and direction,
+     images, tables, headings, synopses, line-kept blocks, lists, links
+     between pages, addresses, what a page reaches, language and direction,
      highlighting. -->
 <xsl:stylesheet version="1.0"
     xmlns="http://www.w3.org/1999/xhtml"
@@ -21,6 +21,7 @@
   <xsl:include href="tables.xsl"/>
   <xsl:include href="headings.xsl"/>
   <xsl:include href="synopses.xsl"/>
+  <xsl:include href="literal.xsl"/>
   <xsl:include href="lists.xsl"/>
   <xsl:include href="links.xsl"/>
   <xsl:include href="addresses.xsl"/>

@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Tables: a table's title is its caption, and a table scrolls inside a
      region that keyboard users can focus and screen readers name, instead
-     of squeezing its words one per line on a narrow window. Its rules come
+     of squeezing its words one per line on a narrow window; a header cell
+     says whether it heads a column or a row. Its rules come
      from the page's CSS (the writer turns DocBook's style attributes into
      classes). No empty spacer follows a table or any other formal object. -->
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
@@ -43,10 +44,26 @@
         <xsl:with-param name="key" select="'Table'"/>
       </xsl:call-template>
     </xsl:variable>
+    <xsl:variable name="contents">
+      <xsl:apply-templates/>
+    </xsl:variable>
     <section class="informaltable" tabindex="0" aria-label="{$label}">
       <xsl:call-template name="id.attribute"/>
-      <xsl:apply-templates/>
+      <xsl:apply-templates select="saxon:node-set($contents)/node()" mode="quillmorph.caption"/>
     </section>
+  </xsl:template>
+
+  <!-- A header cell says what it heads: its column in the head, else its row. -->
+  <xsl:template match="h:th[not(@scope)]" mode="quillmorph.caption">
+    <xsl:copy>
+      <xsl:attribute name="scope">
+        <xsl:choose>
+          <xsl:when test="ancestor::h:thead">col</xsl:when>
+          <xsl:otherwise>row</xsl:otherwise>
+        </xsl:choose>
+      </xsl:attribute>
+      <xsl:copy-of select="@* | node()"/>
+    </xsl:copy>
   </xsl:template>
 
   <!-- The contents as DocBook made them, with the title as the first table's caption. -->
@@ -54,8 +71,10 @@
     <xsl:param name="caption"/>
     <xsl:copy>
       <xsl:copy-of select="@*"/>
-      <caption><xsl:copy-of select="$caption"/></caption>
-      <xsl:copy-of select="node()"/>
+      <xsl:if test="$caption">
+        <caption><xsl:copy-of select="$caption"/></caption>
+      </xsl:if>
+      <xsl:apply-templates mode="quillmorph.caption"/>
     </xsl:copy>
   </xsl:template>
 
