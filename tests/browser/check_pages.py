@@ -4,7 +4,7 @@
 The pages must be valid HTML5 under html-validate. Then Debian's Chromium
 runs headless and is driven through the DevTools protocol: each equation must
 be MathML with a layout box, each image must have loaded (a missing one only
-says so in its text alternative), each link to a sibling page (all but those
+says so in its text alternative and its class), each link to a sibling page (all but those
 marked as missing) must name a file that exists, code must run left to right
 in a right-to-left page, every #fragment must land on an element of its
 page, the h1 must be the command's names, the first opening the title, highlighted
@@ -124,7 +124,7 @@ PAGE_FACTS = """(async () => {
     maths: [...document.querySelectorAll('math')].map(math => ({
       namespace: math.namespaceURI, box: box(math)})),
     images: [...document.images].map(image => ({
-      src: image.getAttribute('src'), alt: image.alt, width: image.naturalWidth})),
+      src: image.getAttribute('src'), missing: image.classList.contains('missing-image'), width: image.naturalWidth})),
     // A link to an id that no page holds is marked so, and warned about.
     links: [...document.querySelectorAll('a[href]:not(.missing-link)')].map(link => link.getAttribute('href')),
     ids: [...document.querySelectorAll('[id]')].map(element => element.id),
@@ -250,7 +250,7 @@ def check(path, facts):
         if math["namespace"] != MATHML or min(math["box"]) <= 0:
             problems.append("an equation is not rendered as MathML: %s" % math)
     for image in facts["images"]:
-        if image["width"] <= 0 and not image["alt"].startswith("Missing image: "):
+        if image["width"] <= 0 and not image["missing"]:
             problems.append("the image %s did not load" % image["src"])
     for href in facts["links"]:
         target = urllib.parse.urlsplit(href)

@@ -1,12 +1,17 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- Section headings carry a link to themselves, shown on hover, so that a
-     reader can copy where a section is: no script, only the heading's id.
-     It is hidden from screen readers and the tab order, which reach the
-     heading itself. -->
+<!-- Anchors people can use: section headings and option terms carry a link
+     to themselves, so that a reader can copy where a section or an option
+     is, no script, only an id. The link is shown on hover and on focus, and
+     always where nothing hovers (a touch screen); screen readers name it.
+     An option term's id comes from its text (#opt-cmin), numbered when the
+     page has the same option twice. -->
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
-    exclude-result-prefixes="d">
+    xmlns:anchors="java:org.vexora.toolboxes.quillmorph.page.OptionAnchors"
+    exclude-result-prefixes="d anchors">
+
+  <xsl:key name="quillmorph.option" match="d:varlistentry/d:term[not(@xml:id)]" use="anchors:anchor(string(.))"/>
 
   <xsl:template match="d:refsection/d:title | d:refsection/d:info/d:title">
     <xsl:variable name="level" select="count(ancestor-or-self::d:refsection) + count(ancestor::d:refsynopsisdiv)"/>
@@ -27,15 +32,49 @@
 
   <xsl:template name="quillmorph.self.link">
     <xsl:param name="section"/>
-    <a class="self-link" aria-hidden="true" tabindex="-1">
-      <xsl:attribute name="href">
-        <xsl:text>#</xsl:text>
-        <xsl:call-template name="object.id">
-          <xsl:with-param name="object" select="$section"/>
+    <xsl:param name="id">
+      <xsl:call-template name="object.id">
+        <xsl:with-param name="object" select="$section"/>
+      </xsl:call-template>
+    </xsl:param>
+    <a class="self-link" href="#{$id}">
+      <xsl:attribute name="aria-label">
+        <xsl:call-template name="quillmorph.gentext">
+          <xsl:with-param name="key" select="'quillmorph.self.link'"/>
         </xsl:call-template>
       </xsl:attribute>
       <xsl:text>#</xsl:text>
     </a>
+  </xsl:template>
+
+  <xsl:template match="d:varlistentry/d:term">
+    <xsl:variable name="id">
+      <xsl:choose>
+        <xsl:when test="@xml:id"><xsl:value-of select="@xml:id"/></xsl:when>
+        <xsl:otherwise>
+          <xsl:variable name="anchor" select="anchors:anchor(string(.))"/>
+          <xsl:variable name="term" select="."/>
+          <xsl:value-of select="$anchor"/>
+          <xsl:for-each select="key('quillmorph.option', $anchor)">
+            <xsl:if test="generate-id() = generate-id($term) and position() > 1">
+              <xsl:value-of select="concat('-', position())"/>
+            </xsl:if>
+          </xsl:for-each>
+        </xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <span class="term" id="{$id}">
+      <xsl:call-template name="simple.xlink">
+        <xsl:with-param name="content"><xsl:apply-templates/></xsl:with-param>
+      </xsl:call-template>
+      <xsl:call-template name="quillmorph.self.link">
+        <xsl:with-param name="id" select="$id"/>
+      </xsl:call-template>
+      <xsl:if test="position() != last()">
+        <xsl:value-of select="$variablelist.term.separator"/>
+        <xsl:if test="not($variablelist.term.break.after = '0')"><br/></xsl:if>
+      </xsl:if>
+    </span>
   </xsl:template>
 
 </xsl:stylesheet>

@@ -48,7 +48,9 @@
       </xsl:attribute>
       <xsl:attribute name="alt">
         <xsl:if test="$src = ''">
-          <xsl:text>Missing image: </xsl:text>
+          <xsl:call-template name="quillmorph.gentext">
+            <xsl:with-param name="key" select="'quillmorph.missing.image'"/>
+          </xsl:call-template>
           <xsl:value-of select="@fileref"/>
           <xsl:if test="$described != ''">. </xsl:if>
         </xsl:if>
@@ -61,6 +63,9 @@
           </xsl:when>
         </xsl:choose>
       </xsl:attribute>
+      <xsl:if test="$src = ''">
+        <xsl:attribute name="class">missing-image</xsl:attribute>
+      </xsl:if>
       <xsl:if test="@contentwidth | @width">
         <xsl:variable name="width" select="string((@contentwidth | @width)[1])"/>
         <xsl:choose>

@@ -126,11 +126,6 @@
        shown only when it has the focus. -->
   <xsl:template name="quillmorph.skip.link">
     <xsl:param name="first"/>
-    <xsl:variable name="language">
-      <xsl:call-template name="l10n.language">
-        <xsl:with-param name="target" select="/*"/>
-      </xsl:call-template>
-    </xsl:variable>
     <a class="skip-link">
       <xsl:attribute name="href">
         <xsl:text>#</xsl:text>
@@ -138,13 +133,9 @@
           <xsl:with-param name="object" select="$first"/>
         </xsl:call-template>
       </xsl:attribute>
-      <xsl:choose>
-        <xsl:when test="starts-with($language, 'fr')">Aller au texte</xsl:when>
-        <xsl:when test="starts-with($language, 'de')">Zum Text springen</xsl:when>
-        <xsl:when test="starts-with($language, 'es')">Ir al texto</xsl:when>
-        <xsl:when test="starts-with($language, 'ar')">انتقل إلى النص</xsl:when>
-        <xsl:otherwise>Skip to the text</xsl:otherwise>
-      </xsl:choose>
+      <xsl:call-template name="quillmorph.gentext">
+        <xsl:with-param name="key" select="'quillmorph.skip.link'"/>
+      </xsl:call-template>
     </a>
   </xsl:template>
 

@@ -27,6 +27,7 @@
   <xsl:include href="addresses.xsl"/>
   <xsl:include href="reach.xsl"/>
   <xsl:include href="direction.xsl"/>
+  <xsl:include href="words.xsl"/>
   <xsl:include href="highlighting.xsl"/>
 
   <!-- HTML syntax, as browsers parse a .html file; DocBook's HTML5 form

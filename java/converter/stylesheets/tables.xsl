@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Tables: a table's title is its caption, and a table scrolls inside a
-     region that keyboard users can focus and screen readers name, instead
-     of squeezing its words one per line on a narrow window; a header cell
+     region that screen readers name, instead of squeezing its words one per
+     line on a narrow window; browsers let the keyboard focus a region only
+     when it scrolls, so the page adds no tab stop of its own; a header cell
      says whether it heads a column or a row. Its rules come
      from the page's CSS (the writer turns DocBook's style attributes into
      classes). No empty spacer follows a table or any other formal object. -->
@@ -27,7 +28,7 @@
       <xsl:call-template name="id.attribute">
         <xsl:with-param name="conditional" select="0"/>
       </xsl:call-template>
-      <section class="table-contents" tabindex="0">
+      <section class="table-contents">
         <xsl:attribute name="aria-label">
           <xsl:value-of select="normalize-space($title)"/>
         </xsl:attribute>
@@ -38,16 +39,19 @@
     </div>
   </xsl:template>
 
+  <!-- An untitled table's region is "Table N", N its place among them: each landmark's name is its own. -->
   <xsl:template match="d:informaltable[d:tgroup]">
     <xsl:variable name="label">
       <xsl:call-template name="gentext">
         <xsl:with-param name="key" select="'Table'"/>
       </xsl:call-template>
+      <xsl:text> </xsl:text>
+      <xsl:value-of select="count(preceding::d:informaltable[d:tgroup]) + 1"/>
     </xsl:variable>
     <xsl:variable name="contents">
       <xsl:apply-templates/>
     </xsl:variable>
-    <section class="informaltable" tabindex="0" aria-label="{$label}">
+    <section class="informaltable" aria-label="{$label}">
       <xsl:call-template name="id.attribute"/>
       <xsl:apply-templates select="saxon:node-set($contents)/node()" mode="quillmorph.caption"/>
     </section>

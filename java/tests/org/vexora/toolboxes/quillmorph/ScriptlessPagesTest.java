@@ -58,7 +58,7 @@ public class ScriptlessPagesTest {
                 "no page in " + "DIRECTORY" + " has the id javascript:alert(1)"},
             {"<mediaobject><imageobject><imagedata format=\"PNG\" fileref=\"javascript:alert(1)\"/></imageobject>"
                 + "</mediaobject>",
-                "<img alt=\"Missing image: javascript:alert(1)\">",
+                "<img alt=\"Missing image: javascript:alert(1)\" class=\"missing-image\">",
                 "the image javascript:alert(1) is not written, as its scheme could run script"},
             {"<para><link xlink:href=\"https://example.org/a?b\">web</link> <link xlink:href=\"mailto:a@example.org\">"
                 + "mail</link> <link xlink:href=\"other.html#x\">near</link></para>",

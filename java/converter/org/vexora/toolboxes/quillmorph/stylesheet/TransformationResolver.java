@@ -62,6 +62,10 @@ final class TransformationResolver implements URIResolver {
 
     /** href against base as an absolute URI, or null when it is none. */
     private static String absolute(String href, String base) {
+        // The layer's modules name each other within the jar, where URI resolution does not reach.
+        if (base != null && base.startsWith(DocBookStylesheet.LAYER_PREFIX) && !href.isEmpty() && !href.contains(":")) {
+            return DocBookStylesheet.LAYER_PREFIX + href;
+        }
         try {
             // document('') is the module itself, which URI.resolve would take for its directory.
             URI reference = new URI(href.isEmpty() && base != null ? base : href);
