@@ -10,8 +10,9 @@
     xmlns:xlink="http://www.w3.org/1999/xlink"
     xmlns:saxon="http://icl.com/saxon"
     xmlns:urls="java:org.vexora.toolboxes.quillmorph.page.SafeUrls"
+    xmlns:links="java:org.vexora.toolboxes.quillmorph.page.PageLinks"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    exclude-result-prefixes="d xlink saxon urls warnings">
+    exclude-result-prefixes="d xlink saxon urls links warnings">
 
   <xsl:template match="d:*[@xlink:href and urls:refusal(string(@xlink:href)) != '']
                      | d:*[@fileref and not(self::d:imagedata) and urls:refusal(string(@fileref)) != '']"
@@ -20,6 +21,20 @@
     <xsl:value-of select="warnings:warn(concat('the address ', $address, ' is not written, ',
         urls:refusal($address), '; the text stays'), saxon:line-number())"/>
     <xsl:apply-imports/>
+  </xsl:template>
+
+  <!-- A link the page wrote itself: one to a file beside the page that does
+       not exist is a warning; one whose text is its address, or that has
+       no text, shows the address once (print adds no copy of it). -->
+  <xsl:template match="d:*[@xlink:href]" priority="1.5">
+    <xsl:value-of select="links:sibling(string(@xlink:href), saxon:line-number())"/>
+    <xsl:choose>
+      <xsl:when test="(self::d:link or self::d:uri) and not(*)
+                      and (normalize-space(.) = '' or normalize-space(.) = normalize-space(@xlink:href))">
+        <a class="link bare-url" href="{@xlink:href}"><xsl:value-of select="normalize-space(@xlink:href)"/></a>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-imports/></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
 </xsl:stylesheet>

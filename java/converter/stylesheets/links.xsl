@@ -15,6 +15,18 @@
 
   <xsl:template match="d:link[@linkend] | d:xref[@linkend]">
     <xsl:choose>
+      <!-- A link of blanks says where it leads, as an xref does. -->
+      <xsl:when test="key('id', @linkend) and self::d:link and node() and not(*) and normalize-space(.) = ''">
+        <a class="link">
+          <xsl:attribute name="href">
+            <xsl:text>#</xsl:text>
+            <xsl:call-template name="object.id">
+              <xsl:with-param name="object" select="key('id', @linkend)[1]"/>
+            </xsl:call-template>
+          </xsl:attribute>
+          <xsl:apply-templates select="key('id', @linkend)[1]" mode="xref-to"/>
+        </a>
+      </xsl:when>
       <xsl:when test="key('id', @linkend)">
         <xsl:apply-imports/>
       </xsl:when>
@@ -34,7 +46,7 @@
             <xsl:attribute name="class">missing-link</xsl:attribute>
           </xsl:if>
           <xsl:choose>
-            <xsl:when test="self::d:link and node()"><xsl:apply-templates/></xsl:when>
+            <xsl:when test="self::d:link and (* or normalize-space(.) != '')"><xsl:apply-templates/></xsl:when>
             <xsl:when test="$href != ''"><xsl:value-of select="links:text(string(@linkend))"/></xsl:when>
             <xsl:otherwise><xsl:value-of select="@linkend"/></xsl:otherwise>
           </xsl:choose>

@@ -62,7 +62,8 @@ public class ScriptlessPagesTest {
                 "the image javascript:alert(1) is not written, as its scheme could run script"},
             {"<para><link xlink:href=\"https://example.org/a?b\">web</link> <link xlink:href=\"mailto:a@example.org\">"
                 + "mail</link> <link xlink:href=\"other.html#x\">near</link></para>",
-                "href=\"https://example.org/a?b\"", null},
+                "href=\"https://example.org/a?b\"",
+                "the link to other.html#x names no file beside the page (nor a page other.xml that would become it)"},
         };
         Path directory = folder.getRoot().toPath();
         for (String[] row : cases) {

@@ -1,5 +1,11 @@
 package org.vexora.toolboxes.quillmorph.page;
 
+import java.net.URLDecoder;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+
 /**
  * Links to the other help pages of the input's directory, for the
  * stylesheet: a page's own ids are its business; an id that another page
@@ -59,6 +65,34 @@ public final class PageLinks {
         PageIndex.Target target = PageIndex.findPage(page.sourceDirectory(), refname.trim(),
             trimmed.isEmpty() ? null : trimmed, page);
         return target == null ? "" : SafeUrls.relative(target.page + ".html");
+    }
+
+    /**
+     * Checks a relative address the page wrote itself (other.html#part): it
+     * names a file beside the page or its output, or a page that becomes
+     * it (other.xml); otherwise one warning. Returns the empty string.
+     */
+    public static String sibling(String href, double line) {
+        String path = href.replaceFirst("[?#].*", "").trim();
+        if (path.isEmpty() || SafeUrls.scheme(href) != null || !SafeUrls.refusal(href).isEmpty()) {
+            return "";
+        }
+        PageContext page = PageContext.current();
+        Path file;
+        try {
+            file = Paths.get(URLDecoder.decode(path, StandardCharsets.UTF_8));
+        } catch (IllegalArgumentException e) {
+            return "";
+        }
+        String name = file.toString();
+        String source = name.endsWith(".html") ? name.substring(0, name.length() - ".html".length()) + ".xml" : null;
+        boolean found = Files.exists(page.sourceDirectory().resolve(file)) || Files.exists(page.outputDirectory().resolve(file))
+            || (source != null && Files.exists(page.sourceDirectory().resolve(source)));
+        if (!found) {
+            page.warnings.add((int) line, "the link to " + href + " names no file beside the page"
+                + (source != null ? " (nor a page " + source + " that would become it)" : ""));
+        }
+        return "";
     }
 
     /** Reports an id that no page holds; returns the empty string. */

@@ -32,6 +32,8 @@ import org.vexora.toolboxes.quillmorph.page.SafeUrls;
  * handed on as HTML elements; MathML keeps its namespace. This is where
  * every element and attribute passes the page's allowlist: what is not on
  * it is not written, the element with its content, each with a warning.
+ * Blanks that end a line are not written: the source's trailing blanks
+ * mean nothing in a page, in a pre neither.
  */
 public final class HtmlSyntax extends ProxyEmitter {
     private static final String XHTML_NAMESPACE = "http://www.w3.org/1999/xhtml";
@@ -44,6 +46,8 @@ public final class HtmlSyntax extends ProxyEmitter {
     private final PageWarnings warnings;
     /** Elements open inside one that is not written; while above 0 nothing is. */
     private int dropped;
+    /** Blanks held back until what follows them shows whether they end a line, where they are dropped. */
+    private final StringBuilder blanks = new StringBuilder();
     private boolean inHead;
 
     /** Writes the page into out as UTF-8, with the stylesheet's output properties; warnings say what is dropped. */
@@ -59,6 +63,7 @@ public final class HtmlSyntax extends ProxyEmitter {
 
     @Override
     public void endDocument() throws TransformerException {
+        releaseBlanks();
         super.endDocument();
         try {
             page.flush();
@@ -70,6 +75,7 @@ public final class HtmlSyntax extends ProxyEmitter {
     @Override
     public void startElement(int nameCode, Attributes attributes, int[] namespaces, int namespaceCount)
             throws TransformerException {
+        releaseBlanks();
         if (dropped > 0 || !allowed(nameCode)) {
             if (dropped++ == 0) {
                 warnings.add(0, "the element " + namePool.getDisplayName(nameCode)
@@ -172,6 +178,7 @@ public final class HtmlSyntax extends ProxyEmitter {
 
     @Override
     public void endElement(int nameCode) throws TransformerException {
+        releaseBlanks();
         if (dropped > 0) {
             --dropped;
             return;
@@ -184,13 +191,50 @@ public final class HtmlSyntax extends ProxyEmitter {
 
     @Override
     public void characters(char[] characters, int start, int length) throws TransformerException {
-        if (dropped == 0) {
-            super.characters(characters, start, length);
+        if (dropped > 0) {
+            return;
+        }
+        StringBuilder text = new StringBuilder(blanks.length() + length).append(blanks);
+        blanks.setLength(0);
+        for (int index = start; index < start + length; ++index) {
+            char character = characters[index];
+            if (character == '\n') {
+                trimBlanks(text);
+            }
+            text.append(character);
+        }
+        int kept = text.length();
+        while (kept > 0 && (text.charAt(kept - 1) == ' ' || text.charAt(kept - 1) == '\t')) {
+            --kept;
+        }
+        blanks.append(text, kept, text.length());
+        if (kept > 0) {
+            char[] written = new char[kept];
+            text.getChars(0, kept, written, 0);
+            super.characters(written, 0, kept);
+        }
+    }
+
+    private static void trimBlanks(StringBuilder text) {
+        int end = text.length();
+        while (end > 0 && (text.charAt(end - 1) == ' ' || text.charAt(end - 1) == '\t')) {
+            --end;
+        }
+        text.setLength(end);
+    }
+
+    /** Blanks held back that a tag or the end follows: they end no line, and are written. */
+    private void releaseBlanks() throws TransformerException {
+        if (blanks.length() > 0) {
+            char[] held = blanks.toString().toCharArray();
+            blanks.setLength(0);
+            super.characters(held, 0, held.length);
         }
     }
 
     @Override
     public void processingInstruction(String target, String data) throws TransformerException {
+        releaseBlanks();
         if (dropped == 0) {
             super.processingInstruction(target, data);
         }
@@ -198,6 +242,7 @@ public final class HtmlSyntax extends ProxyEmitter {
 
     @Override
     public void comment(char[] characters, int start, int length) throws TransformerException {
+        releaseBlanks();
         if (dropped == 0) {
             super.comment(characters, start, length);
         }
