@@ -10,7 +10,9 @@ in a right-to-left page, every #fragment must land on an element of its
 page, the h1 must be the command's names, the first opening the title, highlighted
 tokens must have their own colour, inline code the text's size, every kind
 of text must reach WCAG AA contrast in the light and the dark scheme, and at
-a 375-pixel-wide window nothing may scroll sideways but code blocks.
+a 375-pixel-wide window nothing may scroll sideways but code blocks, and
+printed (pdftotext of Chromium's PDF) every word of every table cell is
+kept and nothing scrolls.
 
 No page runs script: with the page's Content-Security-Policy taken out,
 none of the payloads a page smuggled in runs, and no link or image has an
@@ -23,6 +25,7 @@ SVG neither navigates nor restyles, frames or loads anything.
 """
 
 import argparse
+import base64
 import json
 import os
 import shutil
@@ -102,6 +105,11 @@ class Browser:
         self.socket.send(json.dumps({"id": self.next_id, "method": "Page.navigate",
                                      "params": {"url": "file://" + urllib.parse.quote(path)}}))
         self.wait_for(lambda message: message.get("method") == "Page.loadEventFired")
+
+    def pdf(self):
+        """The open page printed to PDF, as Chromium prints it (letter, default margins)."""
+        answer = self.send("Page.printToPDF", printBackground=False)
+        return base64.b64decode(answer["result"]["data"])
 
     def evaluate(self, expression):
         answer = self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
@@ -211,6 +219,33 @@ def reach(browser, path):
     return problems
 
 
+# The words of every table cell, which print must keep, and what would
+# scroll or clip on paper.
+PRINTED_FACTS = """(() => ({
+  words: [...document.querySelectorAll('td, th')].flatMap(cell => cell.textContent.split(/\\s+/)).filter(word => word),
+  scrolling: [...document.querySelectorAll('math, pre, table, .table-contents, .informaltable, .funcsynopsis')]
+    .filter(element => getComputedStyle(element).overflowX !== 'visible').map(element => element.tagName.toLowerCase()),
+}))()"""
+
+
+def printed(browser):
+    """What the open page loses in print: table words missing from the PDF's text, boxes that scroll."""
+    browser.send("Emulation.setEmulatedMedia", media="print")
+    try:
+        facts = browser.evaluate(PRINTED_FACTS)
+    finally:
+        browser.send("Emulation.setEmulatedMedia", media="")
+    problems = ["in print, a %s scrolls" % kind for kind in sorted(set(facts["scrolling"]))]
+    if facts["words"]:
+        text = subprocess.run(["pdftotext", "-", "-"], input=browser.pdf(), capture_output=True, check=True).stdout
+        # The PDF's text runs a wrapped cell's lines among its neighbours' and may drop a space.
+        kept = "".join(text.decode("utf-8", "replace").split())
+        lost = sorted(set(word for word in facts["words"] if word not in kept))
+        if lost:
+            problems.append("print loses %s" % ", ".join(lost[:8]))
+    return problems
+
+
 def scripts(browser, path):
     """What script the page at path runs without its policy, and whether its policy holds."""
     problems = []
@@ -308,7 +343,7 @@ def main():
             browser.width(1024)
             browser.open(path)
             facts = browser.evaluate(PAGE_FACTS)
-            problems = check(path, facts) + scripts(browser, path)
+            problems = check(path, facts) + printed(browser) + scripts(browser, path)
             for scheme in ("light", "dark"):
                 browser.scheme(scheme)
                 browser.open(path)

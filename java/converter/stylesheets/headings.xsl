@@ -23,6 +23,18 @@
     </xsl:element>
   </xsl:template>
 
+  <!-- A man page's numbered sections, as DocBook heads them. -->
+  <xsl:template match="d:refsect1/d:title | d:refsect1/d:info/d:title | d:refsect2/d:title | d:refsect2/d:info/d:title
+                       | d:refsect3/d:title | d:refsect3/d:info/d:title">
+    <xsl:variable name="section" select="ancestor::*[self::d:refsect1 or self::d:refsect2 or self::d:refsect3][1]"/>
+    <xsl:element name="h{substring('234', substring(local-name($section), 8), 1)}" namespace="http://www.w3.org/1999/xhtml">
+      <xsl:apply-templates/>
+      <xsl:call-template name="quillmorph.self.link">
+        <xsl:with-param name="section" select="$section"/>
+      </xsl:call-template>
+    </xsl:element>
+  </xsl:template>
+
   <xsl:template match="d:refsynopsisdiv/d:title" mode="titlepage.mode">
     <xsl:apply-templates/>
     <xsl:call-template name="quillmorph.self.link">

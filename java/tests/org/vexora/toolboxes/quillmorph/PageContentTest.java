@@ -217,6 +217,39 @@ public class PageContentTest {
             page.warnings);
     }
 
+    /** A man page as doclifter lifts it, as its reader needs it. */
+    @Test
+    public void aLiftedManPageReadsAsItsReaderNeedsIt() throws Exception {
+        Converted page = convert("manpage");
+        String html = page.html;
+        assertEquals("no warning: the pages it cites elsewhere are no fault", List.of(), page.warnings);
+        assertTrue("the first name and the purpose", html.contains(
+            "<title>manpage — a lifted manual page whose names would not fit in a title</title>"));
+        assertTrue("option terms to link to", html.contains("<span class=\"term\" id=\"opt-cmin\">-cmin ")
+            && html.contains("id=\"opt-cmin-2\">--cmin<a class=\"self-link\" href=\"#opt-cmin-2\" "
+                + "aria-label=\"Link to this part\">#</a>") && html.contains("id=\"opt-x23\">#"));
+        assertTrue("lines as written, without blank lines", html.contains("<pre class=\"literallayout\"><span class=\"strong\">"
+            + "<strong>$ manpage -cmin 5 | sort</strong></span></pre><pre class=\"literallayout\">a line kept as it is\n"
+            + "  and one indented</pre>"));
+        assertTrue("blocks beside the lines", html.contains("</p></div><pre class=\"literallayout\">then a line after the "
+            + "synopsis</pre><pre class=\"programlisting\">int main(void)"));
+        assertFalse("no &nbsp; and no <br> in kept lines", html.contains("&nbsp;") || html.contains("<br>"));
+        assertTrue("a later refname", html.contains("<a href=\"linsolve.html\"><span class=\"citerefentry\">"));
+        assertTrue("a page elsewhere", html.contains("<span class=\"citerefentry\"><span class=\"refentrytitle\">find</span>"));
+        assertTrue("an address shown once", html.contains("<a class=\"link bare-url\" href=\"https://example.org/other\">"));
+        assertTrue("a link of blanks", html.contains("<a class=\"link\" href=\"#manpage_options\">the section called"));
+        assertTrue("regions named apart", html.contains("aria-label=\"Table 1\"") && html.contains("aria-label=\"Table 2\""));
+        assertTrue(html.contains("<th scope=\"col\""));
+        assertFalse("no blank ends a line", Pattern.compile("[ \t]\n").matcher(html).find());
+    }
+
+    @Test
+    public void digitsOfNamesAndDotsOfOperatorsAreNoNumbers() throws Exception {
+        String html = convert("listing").html;
+        assertTrue(html.contains("t_0 = <span class=\"hl-number\">1.5</span>;\nx_10 = x_1' + x.y_2;\n"
+            + "B = A_2.' * <span class=\"hl-number\">2</span>.*x + <span class=\"hl-number\">3e-2</span>;</pre>"));
+    }
+
     @Test
     public void unmatchedElementsAreWarningsAtTheirLines() throws Exception {
         Converted page = convert("unmatched");
