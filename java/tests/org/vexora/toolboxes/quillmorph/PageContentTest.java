@@ -213,7 +213,7 @@ public class PageContentTest {
         assertEquals(Arrays.asList(at + "47: warning: a remark is not published",
             at + "51: warning: the image figures/wave.svg has no text alternative (alt or textobject); its file name stands in",
             at + "51: warning: the width 50% of the image figures/wave.svg is not written: HTML takes a number of pixels only",
-            HELP.resolve("linsolve.xml") + ": warning: listings in the language fortran are not highlighted; only vexora is"),
+            at + "70: warning: listings in the language fortran are not highlighted; only vexora is"),
             page.warnings);
     }
 
