@@ -28,9 +28,6 @@ final class PageInput {
         if (!Files.isRegularFile(input)) {
             throw new ConversionException("The input " + input + " is not a regular file");
         }
-        if (!Files.isReadable(input)) {
-            throw new ConversionException("The input file " + input + " cannot be read");
-        }
         String kernel;
         try {
             kernel = OrdinaryFiles.kernelFileSystem(input);
@@ -40,6 +37,9 @@ final class PageInput {
         if (kernel != null) {
             throw new ConversionException("The input " + input + " lies on the kernel's " + kernel
                 + " file system, whose files can wait for ever or never end");
+        }
+        if (!Files.isReadable(input)) {
+            throw new ConversionException("The input file " + input + " cannot be read");
         }
     }
 
