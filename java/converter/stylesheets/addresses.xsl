@@ -8,18 +8,17 @@
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:xlink="http://www.w3.org/1999/xlink"
-    xmlns:saxon="http://icl.com/saxon"
     xmlns:urls="java:org.vexora.toolboxes.quillmorph.page.SafeUrls"
     xmlns:links="java:org.vexora.toolboxes.quillmorph.page.PageLinks"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    exclude-result-prefixes="d xlink saxon urls links warnings">
+    exclude-result-prefixes="d xlink urls links warnings">
 
   <xsl:template match="d:*[@xlink:href and urls:refusal(string(@xlink:href)) != '']
                      | d:*[@fileref and not(self::d:imagedata) and urls:refusal(string(@fileref)) != '']"
       priority="2">
     <xsl:variable name="address" select="string((@xlink:href | @fileref)[1])"/>
     <xsl:value-of select="warnings:warn(concat('the address ', $address, ' is not written, ',
-        urls:refusal($address), '; the text stays'), saxon:line-number())"/>
+        urls:refusal($address), '; the text stays'))"/>
     <xsl:apply-imports/>
   </xsl:template>
 
@@ -27,7 +26,7 @@
        not exist is a warning; one whose text is its address, or that has
        no text, shows the address once (print adds no copy of it). -->
   <xsl:template match="d:*[@xlink:href]" priority="1.5">
-    <xsl:value-of select="links:sibling(string(@xlink:href), saxon:line-number())"/>
+    <xsl:value-of select="links:sibling(string(@xlink:href))"/>
     <xsl:choose>
       <xsl:when test="(self::d:link or self::d:uri) and not(*)
                       and (normalize-space(.) = '' or normalize-space(.) = normalize-space(@xlink:href))">

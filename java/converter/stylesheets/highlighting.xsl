@@ -64,11 +64,8 @@
     <xsl:choose>
       <xsl:when test="$language = 'vexora'">vexora</xsl:when>
       <xsl:when test="$context/@language">
-        <!-- The warning names the listing's line. -->
-        <xsl:for-each select="$context">
-          <xsl:value-of select="warnings:warn(concat('listings in the language ', @language,
-              ' are not highlighted; only vexora is'), saxon:line-number())"/>
-        </xsl:for-each>
+        <xsl:value-of select="warnings:warn(concat('listings in the language ', $context/@language,
+            ' are not highlighted; only vexora is'))"/>
       </xsl:when>
     </xsl:choose>
   </xsl:template>

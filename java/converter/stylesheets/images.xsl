@@ -7,10 +7,9 @@
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
-    xmlns:saxon="http://icl.com/saxon"
     xmlns:images="java:org.vexora.toolboxes.quillmorph.page.PageImages"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    exclude-result-prefixes="d saxon images warnings">
+    exclude-result-prefixes="d images warnings">
 
   <!-- An image with a caption is a figure. -->
   <xsl:template match="d:mediaobject[d:caption]">
@@ -22,7 +21,7 @@
   </xsl:template>
 
   <xsl:template match="d:imagedata[@fileref and not(@format = 'linespecific') and not(*)]">
-    <xsl:variable name="src" select="images:place(string(@fileref), saxon:line-number())"/>
+    <xsl:variable name="src" select="images:place(string(@fileref))"/>
     <xsl:variable name="media" select="ancestor::d:mediaobject[1] | ancestor::d:inlinemediaobject[1]"/>
     <xsl:variable name="described">
       <xsl:choose>
@@ -58,7 +57,7 @@
           <xsl:when test="$described != ''"><xsl:value-of select="$described"/></xsl:when>
           <xsl:when test="$src != ''">
             <xsl:value-of select="warnings:warn(concat('the image ', @fileref,
-                ' has no text alternative (alt or textobject); its file name stands in'), saxon:line-number())"/>
+                ' has no text alternative (alt or textobject); its file name stands in'))"/>
             <xsl:value-of select="$name"/>
           </xsl:when>
         </xsl:choose>
@@ -78,7 +77,7 @@
           </xsl:when>
           <xsl:otherwise>
             <xsl:value-of select="warnings:warn(concat('the width ', $width, ' of the image ', @fileref,
-                ' is not written: HTML takes a number of pixels only'), saxon:line-number())"/>
+                ' is not written: HTML takes a number of pixels only'))"/>
           </xsl:otherwise>
         </xsl:choose>
       </xsl:if>

@@ -9,9 +9,8 @@
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
-    xmlns:saxon="http://icl.com/saxon"
     xmlns:links="java:org.vexora.toolboxes.quillmorph.page.PageLinks"
-    exclude-result-prefixes="d saxon links">
+    exclude-result-prefixes="d links">
 
   <xsl:template match="d:link[@linkend] | d:xref[@linkend]">
     <xsl:choose>
@@ -31,13 +30,13 @@
         <xsl:apply-imports/>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:variable name="href" select="links:href(string(@linkend), saxon:line-number())"/>
+        <xsl:variable name="href" select="links:href(string(@linkend))"/>
         <a>
           <xsl:attribute name="href">
             <xsl:choose>
               <xsl:when test="$href != ''"><xsl:value-of select="$href"/></xsl:when>
               <xsl:otherwise>
-                <xsl:value-of select="links:missing(string(@linkend), saxon:line-number())"/>
+                <xsl:value-of select="links:missing(string(@linkend))"/>
                 <xsl:value-of select="links:fallback(string(@linkend))"/>
               </xsl:otherwise>
             </xsl:choose>

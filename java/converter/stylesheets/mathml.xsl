@@ -10,20 +10,16 @@
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:mml="http://www.w3.org/1998/Math/MathML"
-    xmlns:saxon="http://icl.com/saxon"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
     xmlns:allowlist="java:org.vexora.toolboxes.quillmorph.stylesheet.MarkupAllowlist"
-    exclude-result-prefixes="mml saxon warnings allowlist">
+    exclude-result-prefixes="mml warnings allowlist">
 
   <xsl:template match="mml:*">
     <xsl:choose>
       <xsl:when test="allowlist:mathElement(local-name()) and not(self::mml:annotation)">
-        <xsl:variable name="line" select="saxon:line-number()"/>
         <xsl:element name="{local-name()}" namespace="http://www.w3.org/1998/Math/MathML">
           <xsl:for-each select="@*">
-            <xsl:call-template name="quillmorph.mathml.attribute">
-              <xsl:with-param name="line" select="$line"/>
-            </xsl:call-template>
+            <xsl:call-template name="quillmorph.mathml.attribute"/>
           </xsl:for-each>
           <xsl:choose>
             <xsl:when test="self::mml:semantics">
@@ -52,13 +48,12 @@
 
   <xsl:template match="*" mode="quillmorph.annotation">
     <xsl:value-of select="warnings:warn(concat('the MathML element ', local-name(),
-        ' is dropped with its content: only presentation MathML is written'), saxon:line-number())"/>
+        ' is dropped with its content: only presentation MathML is written'))"/>
   </xsl:template>
 
   <!-- xml:id and xml:lang never reached the page; anything else not
        presentational is a warning. A style may not fetch anything. -->
   <xsl:template name="quillmorph.mathml.attribute">
-    <xsl:param name="line"/>
     <xsl:variable name="style" select="translate(., 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"/>
     <xsl:choose>
       <xsl:when test="namespace-uri() = 'http://www.w3.org/XML/1998/namespace'"/>
@@ -70,7 +65,7 @@
       </xsl:when>
       <xsl:otherwise>
         <xsl:value-of select="warnings:warn(concat('the attribute ', name(), ' of the MathML element ',
-            local-name(..), ' is dropped: only presentation attributes are written'), $line)"/>
+            local-name(..), ' is dropped: only presentation attributes are written'))"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>

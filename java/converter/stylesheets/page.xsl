@@ -9,9 +9,8 @@
     xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
-    xmlns:saxon="http://icl.com/saxon"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    exclude-result-prefixes="d saxon warnings">
+    exclude-result-prefixes="d warnings">
 
   <xsl:template name="quillmorph.names">
     <xsl:for-each select="/d:refentry/d:refnamediv/d:refname">
@@ -42,7 +41,7 @@
   <!-- Remarks are notes for the page's authors, not its readers. -->
   <xsl:param name="show.comments" select="0"/>
   <xsl:template match="d:remark">
-    <xsl:value-of select="warnings:warn('a remark is not published', saxon:line-number())"/>
+    <xsl:value-of select="warnings:warn('a remark is not published')"/>
   </xsl:template>
 
   <!-- The page's content is its main landmark. -->

@@ -52,6 +52,9 @@
   <xsl:param name="default.table.rules">none</xsl:param>
   <xsl:param name="table.borders.with.css" select="1"/>
 
+  <!-- The converter sets how a page of another kind is marked in the message that stops it. -->
+  <xsl:param name="quillmorph.wrong.root"/>
+
   <xsl:template match="/">
     <xsl:choose>
       <xsl:when test="/d:refentry">
@@ -59,7 +62,7 @@
       </xsl:when>
       <xsl:otherwise>
         <xsl:message terminate="yes">
-          <xsl:text>quillmorph-wrong-root:</xsl:text>
+          <xsl:value-of select="$quillmorph.wrong.root"/>
           <xsl:value-of select="local-name(/*)"/>
           <xsl:choose>
             <xsl:when test="namespace-uri(/*) = ''"> (in no namespace)</xsl:when>

@@ -13,9 +13,8 @@
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:svg="http://www.w3.org/2000/svg"
-    xmlns:saxon="http://icl.com/saxon"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    exclude-result-prefixes="d svg saxon warnings">
+    exclude-result-prefixes="d svg warnings">
 
   <!-- No collection is looked for where a page gives no entry: the default is an address on the web. -->
   <xsl:param name="bibliography.collection"/>
@@ -23,13 +22,12 @@
   <xsl:param name="html.longdesc" select="0"/>
 
   <xsl:template name="pi.dbhtml-include">
-    <xsl:value-of select="warnings:warn('the processing instruction dbhtml-include is not followed: a page includes no file',
-        saxon:line-number())"/>
+    <xsl:value-of select="warnings:warn('the processing instruction dbhtml-include is not followed: a page includes no file')"/>
   </xsl:template>
 
   <xsl:template match="d:olink" name="olink">
     <xsl:value-of select="warnings:warn(concat('the olink to ', @targetdoc, '#', @targetptr,
-        ' is not followed: no olink database is read; its text stays'), saxon:line-number())"/>
+        ' is not followed: no olink database is read; its text stays'))"/>
     <span class="olink">
       <xsl:choose>
         <xsl:when test="node()"><xsl:apply-templates/></xsl:when>
@@ -40,7 +38,7 @@
 
   <xsl:template match="d:biblioentry[string(.) = ''] | d:bibliomixed[string(.) = '']">
     <xsl:value-of select="warnings:warn(concat('the bibliography entry ', (@xml:id | @id)[1],
-        ' is empty: entries come from the page, no collection is read'), saxon:line-number())"/>
+        ' is empty: entries come from the page, no collection is read'))"/>
     <div>
       <xsl:call-template name="common.html.attributes"/>
       <xsl:call-template name="id.attribute"/>
@@ -56,18 +54,18 @@
 
   <xsl:template match="d:textdata | d:imagedata[@format = 'linespecific'] | d:inlinegraphic[@format = 'linespecific']">
     <xsl:value-of select="warnings:warn(concat('the text file ', (@fileref | @entityref)[1],
-        ' is not inserted: a page includes no file'), saxon:line-number())"/>
+        ' is not inserted: a page includes no file'))"/>
   </xsl:template>
 
   <xsl:template name="write.chunk">
     <xsl:param name="filename"/>
     <xsl:value-of select="warnings:warn(concat('the file ', $filename,
-        ' is not written: a conversion writes only the page and its images'), saxon:line-number())"/>
+        ' is not written: a conversion writes only the page and its images'))"/>
   </xsl:template>
 
   <xsl:template match="svg:*">
     <xsl:value-of select="warnings:warn(concat('the inline SVG element ', local-name(),
-        ' is not written with its content: an SVG picture goes through imagedata'), saxon:line-number())"/>
+        ' is not written with its content: an SVG picture goes through imagedata'))"/>
   </xsl:template>
 
 </xsl:stylesheet>

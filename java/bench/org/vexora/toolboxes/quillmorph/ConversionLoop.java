@@ -1,5 +1,7 @@
 package org.vexora.toolboxes.quillmorph;
 
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+
 /** Converts pages from Java alone: the limit of the converter without native glue. */
 public final class ConversionLoop {
     private ConversionLoop() {

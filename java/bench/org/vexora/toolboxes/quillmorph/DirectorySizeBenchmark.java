@@ -8,6 +8,8 @@ import java.util.Arrays;
 import java.util.Comparator;
 import java.util.stream.Stream;
 
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+
 /**
  * What a page costs in a large help directory against a small one: each
  * page links to two siblings by id and cites one by refname, so the page

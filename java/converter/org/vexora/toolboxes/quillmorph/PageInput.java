@@ -5,6 +5,9 @@ import java.io.InputStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
+
 /**
  * The page to be converted: checked before anything is made, so that a
  * file that is missing, a directory, a FIFO, a device or a file of the

@@ -22,6 +22,7 @@ import java.util.stream.Stream;
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
 
 /**
  * What the converter reads and writes over, for every kind of file a user

@@ -6,6 +6,8 @@ import static org.junit.Assert.fail;
 import java.nio.file.Paths;
 
 import org.junit.Test;
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.Settings;
 
 /** Runs in a JVM of its own, started with the stylesheet setting pointing nowhere. */
 public class MissingStylesheetTest {

@@ -5,6 +5,8 @@ import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Path;
 
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+
 /** Conversions whose warnings the tests read: what goes to standard error meanwhile. */
 public final class StandardError {
     private StandardError() {

@@ -24,6 +24,7 @@ import java.util.concurrent.atomic.AtomicReference;
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
 
 public class XMLConvert5Test {
     private static final Path EXAMPLES = Paths.get(System.getProperty("quillmorph.examples", "examples"));

@@ -14,8 +14,7 @@ import java.security.NoSuchAlgorithmException;
 import java.util.Arrays;
 import java.util.HexFormat;
 
-import org.vexora.toolboxes.quillmorph.OrdinaryFiles;
-import org.vexora.toolboxes.quillmorph.Settings;
+import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
 
 /**
  * An image that a page names, read as a browser would show it: a regular
@@ -38,27 +37,25 @@ final class ImageFile {
     final Path source;
     final ImageKind kind;
     final byte[] digest;
+    /** Bytes an image may have. */
+    private final long limit;
 
-    private ImageFile(Path source, ImageKind kind, byte[] digest) {
+    private ImageFile(Path source, ImageKind kind, byte[] digest, long limit) {
         this.source = source;
         this.kind = kind;
         this.digest = digest;
+        this.limit = limit;
     }
 
-    /** Bytes an image may have. */
-    static long limit() {
-        return Settings.current().imageLimit;
-    }
-
-    /** Reads source whole, once, to tell what it is and what it holds. */
-    static ImageFile read(Path source) throws Refused {
-        Path file = regularFile(source);
-        try (CountedStream in = open(file)) {
+    /** Reads source whole, once, to tell what it is and what it holds; it may have at most limit bytes. */
+    static ImageFile read(Path source, long limit) throws Refused {
+        Path file = regularFile(source, limit);
+        try (CountedStream in = open(file, limit)) {
             ImageKind kind = ImageKind.of(in);
             in.drain();
-            return new ImageFile(file, kind, in.digest());
+            return new ImageFile(file, kind, in.digest(), limit);
         } catch (TooLarge e) {
-            throw new Refused("is larger than " + limit() + " bytes");
+            throw new Refused("is larger than " + limit + " bytes");
         } catch (IOException e) {
             throw new Refused("cannot be read: " + e.getMessage());
         }
@@ -69,14 +66,14 @@ final class ImageFile {
      * was read when the page was converted.
      */
     void copyTo(java.io.OutputStream out) throws Refused, IOException {
-        Path file = regularFile(source);
-        try (CountedStream in = open(file)) {
+        Path file = regularFile(source, limit);
+        try (CountedStream in = open(file, limit)) {
             in.transferTo(out);
             if (!Arrays.equals(in.digest(), digest)) {
                 throw new Refused("changed while the page was converted");
             }
         } catch (TooLarge e) {
-            throw new Refused("is larger than " + limit() + " bytes");
+            throw new Refused("is larger than " + limit + " bytes");
         }
     }
 
@@ -93,7 +90,7 @@ final class ImageFile {
         return HexFormat.of().formatHex(digest, 0, 6);
     }
 
-    private static Path regularFile(Path source) throws Refused {
+    private static Path regularFile(Path source, long limit) throws Refused {
         BasicFileAttributes attributes;
         try {
             attributes = Files.readAttributes(source, BasicFileAttributes.class);
@@ -115,8 +112,8 @@ final class ImageFile {
         if (!attributes.isRegularFile()) {
             throw new Refused("is not a regular file");
         }
-        if (attributes.size() > limit()) {
-            throw new Refused("is larger than " + limit() + " bytes");
+        if (attributes.size() > limit) {
+            throw new Refused("is larger than " + limit + " bytes");
         }
         Path real;
         try {
@@ -131,9 +128,9 @@ final class ImageFile {
         return real;
     }
 
-    private static CountedStream open(Path file) throws Refused {
+    private static CountedStream open(Path file, long limit) throws Refused {
         try {
-            return new CountedStream(Files.newInputStream(file), limit());
+            return new CountedStream(Files.newInputStream(file), limit);
         } catch (AccessDeniedException e) {
             throw new Refused("cannot be read (looked for " + file + ")");
         } catch (IOException e) {

@@ -14,8 +14,8 @@ import org.xml.sax.SAXException;
 import org.xml.sax.XMLReader;
 import org.xml.sax.helpers.DefaultHandler;
 
-import org.vexora.toolboxes.quillmorph.ConversionException;
-import org.vexora.toolboxes.quillmorph.SecureParsers;
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 
 /**
  * The kinds of image a browser shows, told by their first bytes, never by

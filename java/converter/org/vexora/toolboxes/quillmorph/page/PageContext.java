@@ -1,48 +1,67 @@
 package org.vexora.toolboxes.quillmorph.page;
 
+import com.icl.saxon.Context;
+import com.icl.saxon.expr.ObjectValue;
+import com.icl.saxon.om.NodeInfo;
+
 import java.nio.file.Path;
 import java.util.HashSet;
 import java.util.Set;
 
 /**
- * The conversion running on this thread, for the stylesheet's extension
- * functions: where the page comes from, where it goes, and its warnings.
+ * One page's conversion, for the stylesheet's extension functions: where
+ * the page comes from and goes, its warnings, its images and the page
+ * index it links through. It travels as a parameter of the page's
+ * transformer, so a function finds it through Saxon's context, and the
+ * source line it speaks of from the context node.
  */
 public final class PageContext {
-    private static final ThreadLocal<PageContext> CURRENT = new ThreadLocal<>();
+    /** The transformer parameter that holds the page. */
+    public static final String PARAMETER = "quillmorph.page";
 
     final Path input;
     final Path output;
     final PageWarnings warnings;
+    final PageIndexes indexes;
+    final long imageLimit;
     final PageImages images = new PageImages();
     /** Directories whose page index this page has brought up to date already. */
     final Set<Path> indexed = new HashSet<>();
     /** Directories looked over again, once per page, for an id that no page held. */
     final Set<Path> lookedOver = new HashSet<>();
 
-    private PageContext(Path input, Path output, PageWarnings warnings) {
-        this.input = input;
-        this.output = output;
+    /** A page read from input and written to output, whose images may have at most imageLimit bytes. */
+    public PageContext(Path input, Path output, PageWarnings warnings, PageIndexes indexes, long imageLimit) {
+        this.input = input.toAbsolutePath();
+        this.output = output.toAbsolutePath();
         this.warnings = warnings;
+        this.indexes = indexes;
+        this.imageLimit = imageLimit;
     }
 
-    /** Makes this page the thread's, until {@link #leave}. */
-    public static PageContext enter(Path input, Path output, PageWarnings warnings) {
-        PageContext page = new PageContext(input.toAbsolutePath(), output.toAbsolutePath(), warnings);
-        CURRENT.set(page);
-        return page;
-    }
-
-    public static void leave() {
-        CURRENT.remove();
-    }
-
-    static PageContext current() {
-        PageContext context = CURRENT.get();
-        if (context == null) {
-            throw new IllegalStateException("no conversion is running on this thread");
+    /** The page whose transformation called an extension function. */
+    static PageContext of(Context context) {
+        Object parameter = context.getController().getParameter(PARAMETER);
+        if (!(parameter instanceof ObjectValue) || !(((ObjectValue) parameter).getObject() instanceof PageContext)) {
+            throw new IllegalStateException("the transformation was not readied for a page");
         }
-        return context;
+        return (PageContext) ((ObjectValue) parameter).getObject();
+    }
+
+    /** The source line of the context node, or of the nearest node around it that has one; 0 when none does. */
+    static int line(Context context) {
+        for (NodeInfo node = context.getContextNodeInfo(); node != null; node = node.getParent()) {
+            int line = node.getLineNumber();
+            if (line > 0) {
+                return line;
+            }
+        }
+        return 0;
+    }
+
+    /** A warning about the context node's line. */
+    void warn(Context context, String text) {
+        warnings.add(line(context), text);
     }
 
     Path sourceDirectory() {

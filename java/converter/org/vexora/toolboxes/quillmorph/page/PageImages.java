@@ -1,5 +1,7 @@
 package org.vexora.toolboxes.quillmorph.page;
 
+import com.icl.saxon.Context;
+
 import java.io.IOException;
 import java.nio.file.FileAlreadyExistsException;
 import java.nio.file.Files;
@@ -11,8 +13,8 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 
-import org.vexora.toolboxes.quillmorph.ConversionException;
-import org.vexora.toolboxes.quillmorph.PageOutput;
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.PageOutput;
 
 /**
  * The images of one page. A help directory is shipped without its sources,
@@ -42,11 +44,12 @@ public final class PageImages {
      * use, or the empty string when the image is not copied (then a warning
      * says why, and the page keeps the src it wrote).
      */
-    public static String place(String fileref, double line) {
-        PageContext page = PageContext.current();
+    public static String place(Context context, String fileref) {
+        PageContext page = PageContext.of(context);
+        int line = PageContext.line(context);
         String refused = SafeUrls.refusal(fileref);
         if (!refused.isEmpty()) {
-            page.warnings.add((int) line, "the image " + fileref + " is not written, " + refused);
+            page.warnings.add(line, "the image " + fileref + " is not written, " + refused);
             return "";
         }
         if (SafeUrls.scheme(fileref) != null) {
@@ -59,12 +62,12 @@ public final class PageImages {
             } catch (InvalidPathException e) {
                 throw new ImageFile.Refused("cannot be a file name here");
             }
-            ImageFile image = ImageFile.read(source);
+            ImageFile image = ImageFile.read(source, page.imageLimit);
             String name = name(image);
-            page.images.collected.putIfAbsent(name, new Collected(image, fileref, (int) line));
+            page.images.collected.putIfAbsent(name, new Collected(image, fileref, line));
             return FOLDER + "/" + name;
         } catch (ImageFile.Refused e) {
-            page.warnings.add((int) line, "the image " + fileref + " " + e.getMessage() + "; it is not copied");
+            page.warnings.add(line, "the image " + fileref + " " + e.getMessage() + "; it is not copied");
             return "";
         }
     }

@@ -23,14 +23,14 @@ import javax.xml.XMLConstants;
 import org.xml.sax.Attributes;
 import org.xml.sax.helpers.DefaultHandler;
 
-import org.vexora.toolboxes.quillmorph.DocBook;
-import org.vexora.toolboxes.quillmorph.OrdinaryFiles;
-import org.vexora.toolboxes.quillmorph.SecureParsers;
+import org.vexora.toolboxes.quillmorph.core.DocBook;
+import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
+import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 
 /**
  * Every xml:id of the help pages in a directory: which page holds it, the
  * page's name and the element's title, so that pages can link to each
- * other. Built once per virtual machine and directory and then kept up to
+ * other. Built once per converter and directory and then kept up to
  * date at a cost that does not grow with the directory: the listing is read
  * again when the directory changed, one page when that page changed, and the
  * whole directory looked over again only for an id that no page holds. A
@@ -38,8 +38,6 @@ import org.vexora.toolboxes.quillmorph.SecureParsers;
  * and take no lock.
  */
 final class PageIndex {
-    private static final Map<Path, PageIndex> DIRECTORIES = new ConcurrentHashMap<>();
-
     /** What an id names. */
     static final class Target {
         final String page;
@@ -127,13 +125,13 @@ final class PageIndex {
     /** Siblings skipped, with why, so that each is reported once. */
     private final Map<String, String> skipped = new ConcurrentHashMap<>();
 
-    private PageIndex(Path directory) {
+    PageIndex(Path directory) {
         this.directory = directory;
     }
 
     /** The target of id among the pages of directory, or null when none holds it. */
     static Target find(Path directory, String id, PageContext page) {
-        return DIRECTORIES.computeIfAbsent(directory, PageIndex::new).lookUp(id, page);
+        return page.indexes.of(directory).lookUp(id, page);
     }
 
     /**
@@ -143,7 +141,7 @@ final class PageIndex {
      * does all the time: it costs no more than the listing's check.
      */
     static Target findPage(Path directory, String refname, String volume, PageContext page) {
-        List<Named> named = DIRECTORIES.computeIfAbsent(directory, PageIndex::new).listed(page).refnames.get(refname);
+        List<Named> named = page.indexes.of(directory).listed(page).refnames.get(refname);
         if (named == null) {
             return null;
         }

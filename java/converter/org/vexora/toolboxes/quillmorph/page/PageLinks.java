@@ -1,5 +1,7 @@
 package org.vexora.toolboxes.quillmorph.page;
 
+import com.icl.saxon.Context;
+
 import java.net.URLDecoder;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -19,14 +21,13 @@ public final class PageLinks {
      * The link's address, or the empty string when no page holds the id. An
      * id that two pages hold leads to the first in name order, with a warning.
      */
-    public static String href(String id, double line) {
-        PageIndex.Target target = target(id);
+    public static String href(Context context, String id) {
+        PageIndex.Target target = target(context, id);
         if (target == null) {
             return "";
         }
         if (target.alsoIn != null) {
-            PageContext page = PageContext.current();
-            page.warnings.add((int) line, "the id " + id + " is held by " + target.page + ".xml and by "
+            PageContext.of(context).warn(context, "the id " + id + " is held by " + target.page + ".xml and by "
                 + target.alsoIn + ".xml; the link leads to " + target.page + ".xml");
         }
         String file = SafeUrls.relative(target.page + ".html");
@@ -42,8 +43,8 @@ public final class PageLinks {
      * The text an xref shows: the page's name, or for a part of it the page's
      * name and the part's title, since the link leaves the page.
      */
-    public static String text(String id) {
-        PageIndex.Target target = target(id);
+    public static String text(Context context, String id) {
+        PageIndex.Target target = target(context, id);
         if (target == null) {
             return id;
         }
@@ -59,8 +60,8 @@ public final class PageLinks {
      * volume, when several do), or the empty string: the citation is of a
      * page elsewhere, which is no fault of the page.
      */
-    public static String page(String refname, String volume) {
-        PageContext page = PageContext.current();
+    public static String page(Context context, String refname, String volume) {
+        PageContext page = PageContext.of(context);
         String trimmed = volume.trim();
         PageIndex.Target target = PageIndex.findPage(page.sourceDirectory(), refname.trim(),
             trimmed.isEmpty() ? null : trimmed, page);
@@ -72,12 +73,12 @@ public final class PageLinks {
      * names a file beside the page or its output, or a page that becomes
      * it (other.xml); otherwise one warning. Returns the empty string.
      */
-    public static String sibling(String href, double line) {
+    public static String sibling(Context context, String href) {
         String path = href.replaceFirst("[?#].*", "").trim();
         if (path.isEmpty() || SafeUrls.scheme(href) != null || !SafeUrls.refusal(href).isEmpty()) {
             return "";
         }
-        PageContext page = PageContext.current();
+        PageContext page = PageContext.of(context);
         Path file;
         try {
             file = Paths.get(URLDecoder.decode(path, StandardCharsets.UTF_8));
@@ -89,21 +90,21 @@ public final class PageLinks {
         boolean found = Files.exists(page.sourceDirectory().resolve(file)) || Files.exists(page.outputDirectory().resolve(file))
             || (source != null && Files.exists(page.sourceDirectory().resolve(source)));
         if (!found) {
-            page.warnings.add((int) line, "the link to " + href + " names no file beside the page"
+            page.warn(context, "the link to " + href + " names no file beside the page"
                 + (source != null ? " (nor a page " + source + " that would become it)" : ""));
         }
         return "";
     }
 
     /** Reports an id that no page holds; returns the empty string. */
-    public static String missing(String id, double line) {
-        PageContext page = PageContext.current();
-        page.warnings.add((int) line, "no page in " + page.sourceDirectory() + " has the id " + id);
+    public static String missing(Context context, String id) {
+        PageContext page = PageContext.of(context);
+        page.warn(context, "no page in " + page.sourceDirectory() + " has the id " + id);
         return "";
     }
 
-    private static PageIndex.Target target(String id) {
-        PageContext page = PageContext.current();
+    private static PageIndex.Target target(Context context, String id) {
+        PageContext page = PageContext.of(context);
         return PageIndex.find(page.sourceDirectory(), id, page);
     }
 }

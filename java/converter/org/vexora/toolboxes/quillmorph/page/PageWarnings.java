@@ -6,7 +6,7 @@ import java.util.LinkedHashSet;
 import java.util.List;
 import java.util.Set;
 
-import org.vexora.toolboxes.quillmorph.MessageText;
+import org.vexora.toolboxes.quillmorph.core.MessageText;
 
 /**
  * The problems of one page that do not stop its conversion: an element no

@@ -14,7 +14,7 @@ import org.xml.sax.Attributes;
 import org.xml.sax.Locator;
 import org.xml.sax.helpers.DefaultHandler;
 
-import org.vexora.toolboxes.quillmorph.SecureParsers;
+import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 
 /**
  * The stylesheets say "Element X in namespace 'N' encountered in P, but no

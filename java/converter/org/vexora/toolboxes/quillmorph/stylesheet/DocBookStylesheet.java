@@ -24,17 +24,19 @@ import javax.xml.transform.stream.StreamSource;
 
 import org.xml.sax.InputSource;
 
-import org.vexora.toolboxes.quillmorph.ConversionException;
-import org.vexora.toolboxes.quillmorph.DocBook;
-import org.vexora.toolboxes.quillmorph.MessageText;
-import org.vexora.toolboxes.quillmorph.SecureParsers;
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.DocBook;
+import org.vexora.toolboxes.quillmorph.core.MessageText;
+import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.page.ListingHighlighter;
+import org.vexora.toolboxes.quillmorph.page.PageContext;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
-import org.vexora.toolboxes.quillmorph.Settings;
+import org.vexora.toolboxes.quillmorph.core.Settings;
 
 /**
- * Our customization layer over the DocBook XSL stylesheets, compiled once per
- * virtual machine: compiling takes about a second, a page a few milliseconds.
+ * Our customization layer over the DocBook XSL stylesheets, compiled once
+ * per converter (compiling takes about a second, a page a few
+ * milliseconds), and the transformer each thread reuses for its pages.
  */
 public final class DocBookStylesheet {
     private static final String SAXON_FACTORY = "com.icl.saxon.TransformerFactoryImpl";
@@ -46,14 +48,23 @@ public final class DocBookStylesheet {
      * path, which the compiled stylesheet (and its snapshot) would then carry.
      */
     static final String LAYER_PREFIX = "quillmorph-layer:";
+    /** The stylesheet parameter through which the layer learns how to mark a page of another kind. */
+    private static final String WRONG_ROOT_PARAMETER = "quillmorph.wrong.root";
+    /** The layer reports a page of another kind with a message that begins so. */
+    public static final String WRONG_ROOT = "quillmorph-wrong-root:";
 
     /** The XSLT Highlighter's configuration: the languages we highlight, inside the jar. */
     private static final String HIGHLIGHTER_CONFIGURATION =
         String.valueOf(DocBookStylesheet.class.getResource("xslthl-config.xml"));
 
-    private static volatile Templates templates;
+    private final Settings settings;
+    private volatile Templates templates;
+    /** A transformer keeps the stylesheets' own documents loaded; each thread reuses its own. */
+    private final ThreadLocal<Transformer> transformers = new ThreadLocal<>();
 
-    private DocBookStylesheet() {
+    /** The stylesheets that settings locate, compiled (or read from their snapshot) when first used. */
+    public DocBookStylesheet(Settings settings) {
+        this.settings = settings;
     }
 
     /**
@@ -61,16 +72,16 @@ public final class DocBookStylesheet {
      * and still fits, compiled otherwise. A failed compilation is tried again
      * by the next page.
      */
-    static Templates templates() throws ConversionException {
+    Templates templates() throws ConversionException {
         Templates compiled = templates;
         if (compiled == null) {
-            synchronized (DocBookStylesheet.class) {
+            synchronized (this) {
                 compiled = templates;
                 if (compiled == null) {
                     Thread warming = warmUp();
                     compiled = fromSnapshot();
                     if (compiled == null) {
-                        compiled = compile(new ArrayList<>());
+                        compiled = compile(settings.docbook, new ArrayList<>());
                     }
                     // The first page finds everything warm rather than meeting half of it itself.
                     joinQuietly(warming);
@@ -109,51 +120,81 @@ public final class DocBookStylesheet {
         }
     }
 
-    /** A transformer of the compiled stylesheet, for one thread. */
-    public static Transformer newTransformer() throws ConversionException {
+    /**
+     * The calling thread's transformer, readied for one page: the
+     * stylesheets' messages go to messages, warnings name the source's
+     * lines, the page's state travels as a parameter, what the stylesheets
+     * ask to read goes through our resolver, and the highlighter finds its
+     * languages inside the jar. Close it when the page is done.
+     */
+    public PageTransformer transformer(MessageCollector messages, PageContext page, PageWarnings warnings)
+            throws ConversionException {
+        Transformer held = transformers.get();
+        transformers.remove();
+        Transformer transformer;
         try {
-            return templates().newTransformer();
+            transformer = held != null ? held : templates().newTransformer();
         } catch (TransformerConfigurationException e) {
             throw new ConversionException("The DocBook stylesheets could not be prepared: " + e.getMessage(), e);
         }
-    }
-
-    /**
-     * Readies transformer for one page: the stylesheets' messages go to
-     * messages, warnings name the source's lines, what the stylesheets ask
-     * to read goes through our resolver, and the highlighter finds its
-     * languages inside the jar.
-     */
-    public static void prepare(Transformer transformer, MessageCollector messages, PageWarnings warnings) {
         Controller controller = (Controller) transformer;
         controller.setMessageEmitter(messages);
         controller.setLineNumbering(true);
         transformer.setErrorListener(new SilentErrorListener());
-        transformer.setURIResolver(new TransformationResolver(location(), warnings));
+        transformer.setURIResolver(new TransformationResolver(settings.docbook, warnings));
         transformer.setParameter("highlight.xslthl.config", HIGHLIGHTER_CONFIGURATION);
+        transformer.setParameter(WRONG_ROOT_PARAMETER, WRONG_ROOT);
+        transformer.setParameter(PageContext.PARAMETER, page);
+        return new PageTransformer(transformer);
     }
 
-    private static Templates fromSnapshot() {
-        Path snapshot = Settings.current().snapshot;
-        if (snapshot == null) {
+    /**
+     * A thread's transformer for one page. A failed page does not cost the
+     * next one a new transformer and new parses of DocBook's own documents:
+     * the transformer is reset to its state as made, which keeps those
+     * documents, and goes back to the thread.
+     */
+    public final class PageTransformer implements AutoCloseable {
+        public final Transformer transformer;
+        private boolean succeeded;
+
+        private PageTransformer(Transformer transformer) {
+            this.transformer = transformer;
+        }
+
+        /** The page was converted: the transformer goes back as it is. */
+        public void succeeded() {
+            succeeded = true;
+        }
+
+        @Override
+        public void close() {
+            if (!succeeded) {
+                transformer.reset();
+            }
+            // The page's state stays with the page.
+            transformer.clearParameters();
+            transformers.set(transformer);
+        }
+    }
+
+    private Templates fromSnapshot() {
+        if (settings.snapshot == null) {
             return null;
         }
         try {
-            return StylesheetSnapshot.load(snapshot);
+            return StylesheetSnapshot.load(settings);
         } catch (LinkageError e) {
             // Kryo is not on the class path: the snapshot cannot be read.
             return null;
         }
     }
 
-    /** The configured DocBook XSL directory. */
-    static Path location() {
-        return Settings.current().docbook;
-    }
-
-    /** Compiles the stylesheets, adding to modules each stylesheet file that the compilation reads. */
-    static Templates compile(List<Path> modules) throws ConversionException {
-        Path location = location();
+    /**
+     * Compiles the stylesheets at location, adding to modules each stylesheet
+     * file that the compilation reads.
+     */
+    static Templates compile(Path location, List<Path> modules) throws ConversionException {
         Path main = location.resolve("xhtml5").resolve("docbook.xsl");
         if (!Files.isRegularFile(main)) {
             throw new ConversionException("The DocBook XSL stylesheets were not found: " + main

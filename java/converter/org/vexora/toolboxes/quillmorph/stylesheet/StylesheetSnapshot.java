@@ -30,7 +30,7 @@ import java.util.zip.CRC32;
 
 import javax.xml.transform.Templates;
 
-import org.vexora.toolboxes.quillmorph.Settings;
+import org.vexora.toolboxes.quillmorph.core.Settings;
 
 /**
  * The compiled DocBook stylesheet, written at build time and read back by
@@ -61,9 +61,10 @@ final class StylesheetSnapshot {
             System.err.println("usage: StylesheetSnapshot FILE");
             System.exit(2);
         }
+        Path docbook = Settings.system().docbook;
         List<Path> modules = new ArrayList<>();
-        Templates templates = DocBookStylesheet.compile(modules);
-        write(Paths.get(arguments[0]), templates, modules);
+        Templates templates = DocBookStylesheet.compile(docbook, modules);
+        write(Paths.get(arguments[0]), templates, modules, docbook);
     }
 
     /** A snapshot that is not read, and why. */
@@ -78,12 +79,13 @@ final class StylesheetSnapshot {
         }
     }
 
-    /** The compiled stylesheet from the configured file, or null when it cannot be used. */
-    static Templates load(Path location) {
+    /** The compiled stylesheet from the snapshot that settings name, or null when it cannot be used. */
+    static Templates load(Settings settings) {
+        Path location = settings.snapshot;
         long start = System.nanoTime();
         try {
-            Templates templates = read(location);
-            report("compiled stylesheets read from " + location + " in "
+            Templates templates = read(location, settings.docbook);
+            report(settings, "compiled stylesheets read from " + location + " in "
                 + (System.nanoTime() - start) / 1_000_000 + " ms");
             return templates;
         } catch (Refused e) {
@@ -91,14 +93,14 @@ final class StylesheetSnapshot {
             if (e.untrusted) {
                 System.err.println("quillmorph: warning: " + text);
             } else {
-                report(text);
+                report(settings, text);
             }
         }
         return null;
     }
 
-    private static void report(String text) {
-        if (Settings.current().snapshotReport) {
+    private static void report(Settings settings, String text) {
+        if (settings.snapshotReport) {
             System.err.println("quillmorph: " + text);
         }
     }
@@ -108,8 +110,8 @@ final class StylesheetSnapshot {
         return location.resolveSibling(location.getFileName() + ".classes");
     }
 
-    /** The stylesheet in the snapshot at location. */
-    static Templates read(Path location) throws Refused {
+    /** The stylesheet in the snapshot at location, made of the DocBook stylesheets at docbook. */
+    static Templates read(Path location, Path docbook) throws Refused {
         String refused = refusal(location);
         if (refused != null) {
             throw new Refused(refused, false);
@@ -129,7 +131,7 @@ final class StylesheetSnapshot {
             // The graph is read while the key is checked, and thrown away if the key is stale.
             Background<Object> graph = readPayload(in, header,
                 classes(Files.readAllLines(classes, StandardCharsets.UTF_8)));
-            String stale = header.staleness();
+            String stale = header.staleness(docbook);
             if (stale != null) {
                 throw new Refused(stale, false);
             }
@@ -211,8 +213,8 @@ final class StylesheetSnapshot {
         }
 
         /** Why the snapshot does not fit this converter, or null. */
-        String staleness() throws IOException {
-            return key.equals(key(modules)) ? null : "its stylesheets, jars or Java have changed since it was made";
+        String staleness(Path docbook) throws IOException {
+            return key.equals(key(modules, docbook)) ? null : "its stylesheets, jars or Java have changed since it was made";
         }
     }
 
@@ -240,10 +242,10 @@ final class StylesheetSnapshot {
     }
 
     /** Every input of the compilation: the modules, our jar, Saxon, Kryo, Java and the setting. */
-    private static String key(List<Path> modules) throws IOException {
+    private static String key(List<Path> modules, Path docbook) throws IOException {
         StringBuilder key = new StringBuilder();
         key.append(System.getProperty("java.vm.version")).append('\n');
-        key.append(DocBookStylesheet.location()).append('\n');
+        key.append(docbook).append('\n');
         // Our jar by its content, so that an installed tree may move; the
         // system's jars by where they are.
         key.append(digest(jarOf(StylesheetSnapshot.class))).append('\n');
@@ -316,7 +318,7 @@ final class StylesheetSnapshot {
     }
 
     /** Writes the snapshot of templates at location, and the list of its classes beside it. */
-    static void write(Path location, Object templates, List<Path> modules) throws Exception {
+    static void write(Path location, Object templates, List<Path> modules, Path docbook) throws Exception {
         // A first pass learns the classes the graph holds; the second writes them by number.
         List<String> names = onLargeStack(() -> {
             SnapshotKryo recording = SnapshotKryo.recording();
@@ -329,18 +331,19 @@ final class StylesheetSnapshot {
             SnapshotKryo.registering(classes).writeClassAndObject(output, templates);
             return output.toBytes();
         });
-        write(location, modules, payload, names);
+        write(location, modules, payload, names, docbook);
     }
 
     /** Writes payload as the snapshot at location, with the list of the classes it may hold. */
-    static void write(Path location, List<Path> modules, byte[] payload, List<String> names) throws IOException {
+    static void write(Path location, List<Path> modules, byte[] payload, List<String> names, Path docbook)
+        throws IOException {
         CRC32 checksum = new CRC32();
         checksum.update(payload);
         writeAtomically(classList(location), file -> file.write(String.join("\n", names).concat("\n")
             .getBytes(StandardCharsets.UTF_8)));
         writeAtomically(location, file -> {
             file.writeUTF(MAGIC);
-            file.writeUTF(key(modules));
+            file.writeUTF(key(modules, docbook));
             file.writeInt(modules.size());
             for (Path module : modules) {
                 file.writeUTF(module.toString());

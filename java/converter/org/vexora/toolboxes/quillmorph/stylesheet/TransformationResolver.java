@@ -12,8 +12,8 @@ import javax.xml.transform.sax.SAXSource;
 
 import org.xml.sax.InputSource;
 
-import org.vexora.toolboxes.quillmorph.ConversionException;
-import org.vexora.toolboxes.quillmorph.SecureParsers;
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
 /**

@@ -27,8 +27,8 @@ import java.util.stream.Stream;
 
 import javax.imageio.ImageIO;
 
-import org.vexora.toolboxes.quillmorph.ConversionException;
-import org.vexora.toolboxes.quillmorph.Settings;
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.StandardError;
 import org.vexora.toolboxes.quillmorph.XMLConvert5;
 

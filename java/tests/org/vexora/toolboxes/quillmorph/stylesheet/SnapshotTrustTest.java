@@ -11,6 +11,7 @@ import java.util.Date;
 import java.util.List;
 
 import org.junit.Rule;
+import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
 
@@ -24,7 +25,7 @@ public class SnapshotTrustTest {
 
     private String refusal(Path snapshot) {
         try {
-            StylesheetSnapshot.read(snapshot);
+            StylesheetSnapshot.read(snapshot, Settings.system().docbook);
             fail("the snapshot " + snapshot + " was read");
             return null;
         } catch (StylesheetSnapshot.Refused e) {
@@ -38,7 +39,7 @@ public class SnapshotTrustTest {
         Path snapshot = folder.getRoot().toPath().resolve("named.snapshot");
         Output output = new Output(1024, -1);
         SnapshotKryo.recording().writeClassAndObject(output, new Date());
-        StylesheetSnapshot.write(snapshot, List.of(), output.toBytes(), List.of("java.util.ArrayList"));
+        StylesheetSnapshot.write(snapshot, List.of(), output.toBytes(), List.of("java.util.ArrayList"), Settings.system().docbook);
         assertEquals("it could not be read (com.esotericsoftware.kryo.KryoException: "
             + "the snapshot names a class that is not on its list)", refusal(snapshot));
     }
@@ -46,7 +47,7 @@ public class SnapshotTrustTest {
     @Test
     public void aGadgetInTheSerializedSlotDoesNotRun() throws Exception {
         Path snapshot = folder.getRoot().toPath().resolve("gadget.snapshot");
-        StylesheetSnapshot.write(snapshot, new SnapshotGadget(), List.of());
+        StylesheetSnapshot.write(snapshot, new SnapshotGadget(), List.of(), Settings.system().docbook);
         String refused = refusal(snapshot);
         assertFalse("the gadget's readObject ran", SnapshotGadget.ran);
         assertEquals("it could not be read (java.lang.IllegalStateException: java.io.InvalidClassException: "

@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph;
+package org.vexora.toolboxes.quillmorph.core;
 
 import java.io.FilterOutputStream;
 import java.io.IOException;
@@ -51,7 +51,7 @@ public final class PageOutput implements AutoCloseable {
      * The file that output names, after following symbolic links, checked
      * so that nothing is made or touched when it cannot be replaced.
      */
-    static Path target(Path output) throws ConversionException {
+    public static Path target(Path output) throws ConversionException {
         if (output.toString().isEmpty()) {
             throw new ConversionException("The output path is empty");
         }
@@ -112,7 +112,7 @@ public final class PageOutput implements AutoCloseable {
     }
 
     /** Makes the temporary file for target, the result of {@link #target}. */
-    static PageOutput open(Path output, Path target) throws ConversionException {
+    public static PageOutput open(Path output, Path target) throws ConversionException {
         return open(output, target, "page", null);
     }
 
@@ -168,7 +168,7 @@ public final class PageOutput implements AutoCloseable {
     }
 
     /** The failure that writing met, which a transformer reports only as its own. */
-    ConversionException writeFailure() {
+    public ConversionException writeFailure() {
         IOException failure = stream.failure;
         return failure == null ? null
             : new ConversionException("The " + what + " could not be written to " + output + ": "

@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph;
+package org.vexora.toolboxes.quillmorph.core;
 
 /** What a DocBook 5 help page is. */
 public final class DocBook {

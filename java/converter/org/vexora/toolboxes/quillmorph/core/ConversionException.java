@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph;
+package org.vexora.toolboxes.quillmorph.core;
 
 /** A conversion that failed; the message is a sentence the user can act on. */
 public final class ConversionException extends Exception {

@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph;
+package org.vexora.toolboxes.quillmorph.core;
 
 import java.io.IOException;
 import java.nio.file.Files;

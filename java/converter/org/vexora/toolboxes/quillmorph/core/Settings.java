@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph;
+package org.vexora.toolboxes.quillmorph.core;
 
 import java.io.IOException;
 import java.io.InputStream;
@@ -8,8 +8,9 @@ import java.nio.file.Paths;
 import java.util.Properties;
 
 /**
- * The converter's settings, read once per virtual machine from its Java
- * properties, with the defaults the build wrote into the jar.
+ * A converter's settings, immutable: read from Java properties over the
+ * defaults the build wrote into the jar. The interpreter's converter takes
+ * the virtual machine's properties once; tests make their own.
  */
 public final class Settings {
     /** The DocBook XSL (namespaced) directory. */
@@ -21,8 +22,6 @@ public final class Settings {
     /** The most bytes an image may have to be copied. */
     public static final String IMAGE_LIMIT_PROPERTY = "quillmorph.image.limit";
     public static final long DEFAULT_IMAGE_LIMIT = 16L << 20;
-
-    private static final Settings CURRENT = new Settings(System.getProperties(), buildDefaults());
 
     public final Path docbook;
     /** Null when no snapshot is configured. */
@@ -44,8 +43,14 @@ public final class Settings {
         imageLimit = limit;
     }
 
-    public static Settings current() {
-        return CURRENT;
+    /** The settings properties give, with the build's defaults for what they leave out. */
+    public static Settings of(Properties properties) {
+        return new Settings(properties, buildDefaults());
+    }
+
+    /** The settings of the virtual machine's properties, as they are now. */
+    public static Settings system() {
+        return of(System.getProperties());
     }
 
     /** What the build configured: the DocBook location among them. */

@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph;
+package org.vexora.toolboxes.quillmorph.core;
 
 /** Texts that go into the converter's messages. */
 public final class MessageText {

@@ -1,0 +1,148 @@
+package org.vexora.toolboxes.quillmorph;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.file.Path;
+import java.util.List;
+import java.util.regex.Pattern;
+
+import javax.xml.transform.TransformerException;
+import javax.xml.transform.sax.SAXSource;
+
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.DocBook;
+import org.vexora.toolboxes.quillmorph.core.MessageText;
+import org.vexora.toolboxes.quillmorph.core.PageOutput;
+import org.vexora.toolboxes.quillmorph.core.SecureParsers;
+import org.vexora.toolboxes.quillmorph.core.Settings;
+import org.vexora.toolboxes.quillmorph.page.PageContext;
+import org.vexora.toolboxes.quillmorph.page.PageIndexes;
+import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.page.UnmatchedElements;
+import org.vexora.toolboxes.quillmorph.stylesheet.DocBookStylesheet;
+import org.vexora.toolboxes.quillmorph.stylesheet.HtmlSyntax;
+import org.vexora.toolboxes.quillmorph.stylesheet.MessageCollector;
+import org.xml.sax.InputSource;
+import org.xml.sax.SAXException;
+import org.xml.sax.SAXParseException;
+
+/**
+ * Converts DocBook 5 help pages (refentry) into standalone HTML pages, with
+ * settings fixed when it is made. It owns what is worth keeping between
+ * pages: the compiled stylesheet, each thread's transformer and the page
+ * index of each help directory. Every thread may use it at once.
+ */
+public final class Converter {
+    /** How Saxon reports an xsl:message with terminate="yes". */
+    private static final Pattern TERMINATED = Pattern.compile("Processing terminated by xsl:message");
+
+    private final Settings settings;
+    private final DocBookStylesheet stylesheet;
+    private final PageIndexes indexes = new PageIndexes();
+
+    public Converter(Settings settings) {
+        this.settings = settings;
+        this.stylesheet = new DocBookStylesheet(settings);
+    }
+
+    /** The converter of the virtual machine's properties, made once: what the interpreter's command uses. */
+    public static Converter standard() {
+        return Standard.CONVERTER;
+    }
+
+    private static final class Standard {
+        static final Converter CONVERTER = new Converter(Settings.system());
+    }
+
+    /** Converts the page at input into output; warnings go to standard error. */
+    public void convert(Path input, Path output) throws ConversionException {
+        PageInput.check(input);
+        Path target = PageOutput.target(output);
+        PageInput.checkDistinct(input, target, output);
+
+        InputStream in = PageInput.open(input);
+        MessageCollector messages = new MessageCollector();
+        PageWarnings warnings = new PageWarnings(input.toString());
+        PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit);
+        try (InputStream source = in; PageOutput out = PageOutput.open(output, target);
+             DocBookStylesheet.PageTransformer held = stylesheet.transformer(messages, page, warnings)) {
+            InputSource document = new InputSource(source);
+            document.setSystemId(input.toUri().toString());
+            try {
+                held.transformer.transform(new SAXSource(SecureParsers.reader(), document),
+                    new HtmlSyntax(out.stream(), held.transformer.getOutputProperties(), warnings));
+            } catch (TransformerException e) {
+                ConversionException writing = out.writeFailure();
+                throw writing != null ? writing : failure(input, e, messages);
+            }
+            String error = messages.firstError();
+            if (error != null) {
+                throw new ConversionException("The DocBook stylesheets reported: " + MessageText.withoutFullStop(error));
+            }
+            // The page's images are in place before the page that shows them.
+            page.images().write(page.outputDirectory(), warnings);
+            try {
+                out.commit();
+            } catch (ConversionException e) {
+                page.images().withdraw();
+                throw e;
+            }
+            held.succeeded();
+            report(input, messages, warnings);
+        } catch (IOException e) {
+            throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
+        }
+    }
+
+    /** What the stylesheets said besides errors, and what the layer noticed, as warnings on standard error. */
+    private static void report(Path input, MessageCollector messages, PageWarnings warnings) {
+        UnmatchedElements unmatched = new UnmatchedElements();
+        PageWarnings said = new PageWarnings(input.toString());
+        for (String message : messages.messages()) {
+            if (!unmatched.take(message)) {
+                said.add(0, message);
+            }
+        }
+        unmatched.report(input, warnings);
+        warnings.print(System.err);
+        said.print(System.err);
+    }
+
+    private static ConversionException failure(Path input, TransformerException e, MessageCollector messages) {
+        for (String message : messages.messages()) {
+            if (message.startsWith(DocBookStylesheet.WRONG_ROOT)) {
+                return new ConversionException("The file " + input + " is not a DocBook help page: its root element is "
+                    + message.substring(DocBookStylesheet.WRONG_ROOT.length()) + ", where a refentry in the namespace "
+                    + DocBook.NAMESPACE + " is expected");
+            }
+        }
+        SAXParseException parse = parseError(e);
+        if (parse != null) {
+            return new ConversionException("The file " + input + " is not well-formed XML: line "
+                + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": "
+                + MessageText.withoutFullStop(parse.getMessage()), e);
+        }
+        // A stylesheet that gives up says why in the message it terminates with.
+        List<String> said = messages.messages();
+        if (TERMINATED.matcher(String.valueOf(e.getMessage())).lookingAt() && !said.isEmpty()) {
+            return new ConversionException("The DocBook stylesheets reported: "
+                + MessageText.withoutFullStop(said.get(said.size() - 1)), e);
+        }
+        String error = messages.firstError();
+        return new ConversionException("The file " + input + " could not be converted: "
+            + MessageText.withoutFullStop(error != null ? error : e.getMessage()), e);
+    }
+
+    private static SAXParseException parseError(Throwable failure) {
+        for (Throwable cause = failure; cause != null; ) {
+            if (cause instanceof SAXParseException) {
+                return (SAXParseException) cause;
+            }
+            Throwable next = cause instanceof TransformerException
+                ? ((TransformerException) cause).getException()
+                : cause instanceof SAXException ? ((SAXException) cause).getException() : cause.getCause();
+            cause = next != cause ? next : null;
+        }
+        return null;
+    }
+}

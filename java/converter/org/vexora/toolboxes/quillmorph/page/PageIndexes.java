@@ -1,0 +1,14 @@
+package org.vexora.toolboxes.quillmorph.page;
+
+import java.nio.file.Path;
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
+
+/** A converter's page index of each help directory, made when a page first links through it. */
+public final class PageIndexes {
+    private final Map<Path, PageIndex> directories = new ConcurrentHashMap<>();
+
+    PageIndex of(Path directory) {
+        return directories.computeIfAbsent(directory, PageIndex::new);
+    }
+}
