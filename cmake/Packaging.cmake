@@ -34,7 +34,9 @@ else()
   # the Java and XSL libraries are what the converter runs on.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/${QUILLMORPH_INSTALL_LIBDIR})
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "openjdk-17-jre-headless, libsaxon-java, libxslthl-java, libkryo-java, docbook-xsl-ns")
+  # The converter's Debian packages, listed once for this and scripts/setup.
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/converter-packages.txt converter_packages)
+  list(JOIN converter_packages ", " converter_depends)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "openjdk-17-jre-headless, ${converter_depends}")
 endif()
 include(CPack)

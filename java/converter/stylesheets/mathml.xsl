@@ -52,15 +52,12 @@
   </xsl:template>
 
   <!-- xml:id and xml:lang never reached the page; anything else not
-       presentational is a warning. A style may not fetch anything. -->
+       presentational is a warning. A style goes to the page's writer, which
+       keeps of it what the page's CSS stands for, as for every element. -->
   <xsl:template name="quillmorph.mathml.attribute">
-    <xsl:variable name="style" select="translate(., 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"/>
     <xsl:choose>
       <xsl:when test="namespace-uri() = 'http://www.w3.org/XML/1998/namespace'"/>
-      <xsl:when test="namespace-uri() = ''
-                      and allowlist:mathAttribute(local-name(..), local-name())
-                      and not(local-name() = 'style' and (contains($style, 'url(') or contains($style, '\')
-                                                          or contains($style, 'image') or contains($style, 'expression')))">
+      <xsl:when test="namespace-uri() = '' and allowlist:mathAttribute(local-name(..), local-name())">
         <xsl:attribute name="{local-name()}"><xsl:value-of select="."/></xsl:attribute>
       </xsl:when>
       <xsl:otherwise>

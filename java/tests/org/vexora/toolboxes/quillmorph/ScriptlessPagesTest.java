@@ -43,7 +43,11 @@ public class ScriptlessPagesTest {
                 "the attribute onmouseover of the MathML element math is dropped: only presentation attributes are written"},
             {String.format(MATH, "<mml:mi style=\"background: URL(x)\">y</mml:mi>"),
                 "<mi>y</mi>",
-                "the attribute style of the MathML element mi is dropped: only presentation attributes are written"},
+                ": warning: the style background: URL(x) of the element mi is not written: a page is styled only by its "
+                    + "own CSS"},
+            {String.format(MATH, "<mml:mi style=\"color: blue\">y</mml:mi>"),
+                "<mi>y</mi>",
+                ": warning: the style color: blue of the element mi is not written: a page is styled only by its own CSS"},
             {String.format(MATH, "<mml:mi href=\"javascript:alert(1)\">y</mml:mi>"),
                 "<mi>y</mi>",
                 "the attribute href of the MathML element mi is dropped: only presentation attributes are written"},
@@ -83,7 +87,8 @@ public class ScriptlessPagesTest {
                 assertFalse(row[0] + " leaves " + sign, live.toLowerCase(java.util.Locale.ROOT).contains(sign));
             }
             String expected = row[2] == null ? ""
-                : input + ":4: warning: " + row[2].replace("DIRECTORY", directory.toString()) + "\n";
+                : input + (row[2].startsWith(": ") ? "" : ":4: warning: ") + row[2].replace("DIRECTORY", directory.toString())
+                    + "\n";
             assertEquals(row[0], expected, said);
         }
     }

@@ -144,7 +144,9 @@ public final class HtmlSyntax extends ProxyEmitter {
         for (int index = 0; index < length; ++index) {
             String name = attributes.getLocalName(index);
             if (name.equals("style")) {
-                classes.addAll(InlineStyles.classes(attributes.getValue(index)));
+                classes.addAll(InlineStyles.classes(attributes.getValue(index), declaration -> warnings.add(0,
+                    "the style " + declaration + " of the element " + namePool.getLocalName(element)
+                    + " is not written: a page is styled only by its own CSS")));
             } else if (name.equals("class")) {
                 for (String given : attributes.getValue(index).trim().split("\\s+")) {
                     if (!given.isEmpty()) {
