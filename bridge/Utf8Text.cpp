@@ -74,10 +74,11 @@ bool disruptive(const std::string &bytes, std::string::size_type position, std::
     switch (length) {
     case 1:
         return at(0) < 0x20 || at(0) == 0x7F;
-    case 2: // U+0080 to U+009F
-        return at(0) == 0xC2 && at(1) <= 0x9F;
-    case 3: // U+2028 to U+202E, U+2066 to U+2069
-        return at(0) == 0xE2 && ((at(1) == 0x80 && at(2) >= 0xA8 && at(2) <= 0xAE) ||
+    case 2: // U+0080 to U+009F, U+061C
+        return (at(0) == 0xC2 && at(1) <= 0x9F) || (at(0) == 0xD8 && at(1) == 0x9C);
+    case 3: // U+200E, U+200F, U+2028 to U+202E, U+2066 to U+2069
+        return at(0) == 0xE2 && ((at(1) == 0x80 && (at(2) == 0x8E || at(2) == 0x8F)) ||
+                                 (at(1) == 0x80 && at(2) >= 0xA8 && at(2) <= 0xAE) ||
                                  (at(1) == 0x81 && at(2) >= 0xA6 && at(2) <= 0xA9));
     default:
         return false;
@@ -169,6 +170,10 @@ std::string Utf8Text::printable(const std::string &bytes)
     for (std::string::size_type position = 0; position < bytes.size();) {
         const std::string::size_type length = sequenceLength(bytes, position);
         if (length == 0) {
+            appendEscaped(text, static_cast<unsigned char>(bytes[position++]));
+        } else if (bytes[position] == '\\' && position + 1 < bytes.size() &&
+                   (bytes[position + 1] == 'x' || bytes[position + 1] == 'X')) {
+            // Written out, so that a path holding \x1b never reads as one holding ESC.
             appendEscaped(text, static_cast<unsigned char>(bytes[position++]));
         } else if (disruptive(bytes, position, length)) {
             for (std::string::size_type offset = 0; offset < length; ++offset)

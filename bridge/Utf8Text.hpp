@@ -27,9 +27,10 @@ public:
 
     // The text as it may be shown to a user: bytes outside a well-formed
     // sequence, C0 and C1 controls, DEL, and the characters that reorder or
-    // break a displayed line (bidirectional controls, U+2028, U+2029) appear
-    // as \xHH, byte by byte, so that no text can drive the user's terminal or
-    // pass for another path.
+    // break a displayed line (bidirectional controls and marks, U+2028,
+    // U+2029) appear as \xHH, byte by byte, so that no text can drive the
+    // user's terminal; a backslash before x or X appears as \x5c, so that
+    // no text can pass for another path, while a Windows path reads as it is.
     static std::string printable(const std::string &bytes);
 };
 

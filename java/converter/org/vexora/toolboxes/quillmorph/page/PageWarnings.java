@@ -27,20 +27,27 @@ public final class PageWarnings {
     }
 
     /**
-     * The line as it may reach a terminal: a page's text could otherwise
-     * drive it or reorder the line. C0 and C1 controls, DEL, bidirectional
-     * controls and line separators appear as the \xHH of their UTF-8 bytes,
-     * as the bridge shows them in its messages.
+     * The line as it may reach a terminal, by the rule of the bridge's
+     * messages: a page's text could otherwise drive it or reorder the line.
+     * C0 and C1 controls, DEL, bidirectional controls and marks and line
+     * separators appear as the \xHH of their UTF-8 bytes, and a backslash
+     * before x or X as \x5c, so that no text passes for another while a
+     * Windows path reads as it is.
      */
     static String printable(String text) {
         StringBuilder shown = new StringBuilder(text.length());
-        text.codePoints().forEach(character -> {
-            boolean control = character < 0x20 || (character >= 0x7F && character <= 0x9F)
-                || (character >= 0x2028 && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069);
+        int[] characters = text.codePoints().toArray();
+        for (int index = 0; index < characters.length; ++index) {
+            int character = characters[index];
+            boolean control = character < 0x20 || (character >= 0x7F && character <= 0x9F) || character == 0x061C
+                || character == 0x200E || character == 0x200F
+                || (character >= 0x2028 && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069)
+                || (character == '\\' && index + 1 < characters.length
+                    && (characters[index + 1] == 'x' || characters[index + 1] == 'X'));
             boolean loneSurrogate = character >= 0xD800 && character <= 0xDFFF;
             if (!control && !loneSurrogate) {
                 shown.appendCodePoint(character);
-                return;
+                continue;
             }
             // All of them lie below U+10000: one, two or three bytes.
             int[] bytes = character < 0x80 ? new int[] {character}
@@ -49,7 +56,7 @@ public final class PageWarnings {
             for (int value : bytes) {
                 shown.append(String.format("\\x%02x", value));
             }
-        });
+        }
         return shown.toString();
     }
 
