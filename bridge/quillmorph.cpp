@@ -40,13 +40,13 @@ Path useBackslashes(const char *path)
     return copy;
 }
 
-// message is Java's text (modified UTF-8) or the bridge's own (UTF-8, which
-// reads the same in both).
-void reportConversionError(const char *inputPath, const std::string &message)
+// shown is the reason as it may be shown: Java's text through printable, or
+// the bridge's own with the path it names through printable, each once
+// (printable is no identity on its own output).
+void reportConversionError(const char *inputPath, const std::string &shown)
 {
     Vexerror(VEXORA_ERROR_CODE, gettext("%s: Error while converting the documentation file %s: %s.\n"), moduleName,
-             Utf8Text::printable(inputPath).c_str(),
-             Utf8Text::printable(Utf8Text::fromModified(message)).c_str());
+             Utf8Text::printable(inputPath).c_str(), shown.c_str());
 }
 
 // The first of the two paths that is not UTF-8, reported; false if none.
@@ -94,7 +94,8 @@ int convert(const char *inputPath, const char *outputPath)
         output = useBackslashes(outputPath);
         proxy->process(Utf8Text::modified(input.get()).c_str(), Utf8Text::modified(output.get()).c_str());
     } catch (const JovikException::JniException &failure) {
-        reportConversionError(reportedInput, failure.localizedMessage());
+        // Java's text is modified UTF-8.
+        reportConversionError(reportedInput, Utf8Text::printable(Utf8Text::fromModified(failure.localizedMessage())));
         return 0;
     }
     return 1;

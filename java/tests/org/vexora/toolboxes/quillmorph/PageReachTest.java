@@ -87,9 +87,9 @@ public class PageReachTest {
                     + "<set attributeName=\"href\" to=\"javascript:alert(1)\"/></svg></para>", Map.of(),
                 "the inline SVG element svg is not written with its content: an SVG picture goes through imagedata"),
             row("links that name a host without a scheme",
-                "<para><link xlink:href=\"//host/x\">a</link> <link xlink:href=\"\\\\host\\share\\x\">b</link> "
+                "<para><link xlink:href=\"//host/x\">a</link> <link xlink:href=\"\\\\host\\share\\page\">b</link> "
                     + "<link xlink:href=\"/\\host/x\">c</link> <link xlink:href=\" /&#9;/host/x\">d</link></para>", Map.of(),
-                "the address //host/x" + hostless, "the address \\\\host\\share\\x" + hostless,
+                "the address //host/x" + hostless, "the address \\\\host\\share\\page" + hostless,
                 "the address /\\host/x" + hostless, "the address  /\\x09/host/x" + hostless),
             row("file addresses with a host or a share",
                 "<para><link xlink:href=\"file://host/x\">a</link> <link xlink:href=\"FILE:////host/share\">b</link> "
