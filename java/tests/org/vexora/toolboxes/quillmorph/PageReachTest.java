@@ -59,6 +59,10 @@ public class PageReachTest {
         return List.of(
             row("an include of the page itself, which holds an external entity",
                 "<para>&secret;<?dbhtml-include href=\"page.xml\"?></para>", Map.of(), include),
+            row("an XInclude of the secret",
+                "<para><xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"SECRET\" parse=\"text\"/></para>",
+                Map.of(), "no stylesheet handles the element include in para (in the namespace "
+                    + "http://www.w3.org/2001/XInclude); it is shown as it is"),
             row("an include of a file whose DTD is on a server",
                 "<para><?dbhtml-include href=\"x.xml\"?></para>",
                 Map.of("x.xml", "<!DOCTYPE x [<!ENTITY % d SYSTEM \"SERVER/x.dtd\"> %d;]><x>&leak;</x>"), include),
@@ -165,7 +169,8 @@ public class PageReachTest {
             }
         }
         Path input = Files.writeString(directory.resolve("page.xml"), fill(
-            "<!DOCTYPE refentry [<!ENTITY secret SYSTEM \"SECRET\"> <!ENTITY % remote SYSTEM \"SERVER/x.dtd\"> %remote;]>\n"
+            "<!DOCTYPE refentry SYSTEM \"SERVER/docbook.dtd\" [<!ENTITY secret SYSTEM \"SECRET\">"
+            + " <!ENTITY % remote SYSTEM \"SERVER/x.dtd\"> %remote;]>\n"
             + "<refentry xmlns=\"http://docbook.org/ns/docbook\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
             + "xml:id=\"hostile\"><refnamediv><refname>h</refname>\n"
             + "<refpurpose>hostile</refpurpose></refnamediv><refsection><title>T</title>\n"
