@@ -53,12 +53,6 @@ public class FileKindsTest {
     }
 
     /** The converter as a process of its own: java ... XMLConvert5 INPUT OUTPUT. */
-    private static List<String> converterProcess(Path input, Path output) {
-        return List.of(Paths.get(System.getProperty("java.home"), "bin", "java").toString(),
-            "-cp", System.getProperty("java.class.path"), XMLConvert5.class.getName(),
-            input.toString(), output.toString());
-    }
-
     private static String converted(Path input, Path output) {
         try {
             new XMLConvert5().process(input.toString(), output.toString());
@@ -177,13 +171,9 @@ public class FileKindsTest {
         Path input = Files.copy(PAGE, root().resolve("page.xml"));
         Path output = old("page.html");
         Files.setPosixFilePermissions(output, PosixFilePermissions.fromString("rw-r--r--"));
-        List<String> command =
-            new ArrayList<>(List.of("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"));
-        command.addAll(converterProcess(input, output));
-        Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
-        String said = new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
-        assertEquals(said, 1, process.waitFor());
-        assertEquals("The output file " + output + " cannot be written.\n", said);
+        ConverterProcess.Result run = ConverterProcess.asNobody(input, output);
+        assertEquals(run.said(), 1, run.status());
+        assertEquals("The output file " + output + " cannot be written.\n", run.said());
         assertArrayEquals(OLD, Files.readAllBytes(output));
         assertNoTemporaryFile(root());
     }
@@ -219,7 +209,7 @@ public class FileKindsTest {
     public void anInterruptedConversionLeavesNoTemporaryFile() throws Exception {
         Path input = largePage(20000);
         Path output = old("large.html");
-        Process process = new ProcessBuilder(converterProcess(input, output)).redirectErrorStream(true).start();
+        Process process = new ProcessBuilder(ConverterProcess.command(input, output)).redirectErrorStream(true).start();
         long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(60);
         while (temporaryFiles(root()).isEmpty() && process.isAlive() && System.nanoTime() < deadline) {
             Thread.sleep(5);

@@ -13,7 +13,6 @@ import java.io.RandomAccessFile;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.Paths;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.util.ArrayList;
 import java.util.List;
@@ -29,8 +28,8 @@ import javax.imageio.ImageIO;
 
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.Settings;
+import org.vexora.toolboxes.quillmorph.ConverterProcess;
 import org.vexora.toolboxes.quillmorph.StandardError;
-import org.vexora.toolboxes.quillmorph.XMLConvert5;
 
 import org.junit.Rule;
 import org.junit.Test;
@@ -297,15 +296,10 @@ public class PageImagesTest {
         Files.write(copy, owned);
         Files.setPosixFilePermissions(copy, PosixFilePermissions.fromString("r--r--r--"));
         assertTrue(run("chown", "nobody:nogroup", out.toString(), copy.getParent().toString()));
-        List<String> command = new ArrayList<>(List.of("setpriv", "--reuid=nobody", "--regid=nogroup",
-            "--clear-groups", Paths.get(System.getProperty("java.home"), "bin", "java").toString(),
-            "-cp", System.getProperty("java.class.path"), XMLConvert5.class.getName(),
-            input.toString(), out.resolve("second.html").toString()));
-        Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
-        String said = new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
-        assertEquals(said, 0, process.waitFor());
+        ConverterProcess.Result second = ConverterProcess.asNobody(input, out.resolve("second.html"));
+        assertEquals(second.said(), 0, second.status());
         assertEquals(input + ":5: warning: the image real.png is not copied to " + copy
-            + ": the file in its place cannot be written\n", said);
+            + ": the file in its place cannot be written\n", second.said());
         assertArrayEquals(owned, Files.readAllBytes(copy));
         assertFalse(tree(out).stream().anyMatch(name -> name.endsWith(".tmp")));
     }
