@@ -1,6 +1,8 @@
 // The whole road through the vexora command: the statement, the host, the
 // gateway loaded by the system loader, the real bridge and a real JVM
-// running a recording converter.
+// running a recording converter. Each row starts a JVM, so the rows test
+// what the command adds; the gateway's refusals and the parser's cases have
+// tables of their own (gateway_test.cpp, statement_parser_test.cpp).
 
 #include "VexoraProcess.hpp"
 #include "NamedCase.hpp"
@@ -44,8 +46,6 @@ TEST_P(VexoraStatementTest, PrintsExactlyWhatTheUserShouldSee)
     EXPECT_EQ(outcome.status, GetParam().status);
 }
 
-const std::string inputCount = "XMLConvert5: Wrong number of input arguments: 2 expected.\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Statements, VexoraStatementTest,
     ::testing::Values(
@@ -53,15 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "process(help\\a.xml, out\\a.html)\n", ""},
         StatementCase{"QuotesInsideLiterals", "XMLConvert5('it''s.xml', \"say \"\"hi\"\".html\")", 0,
                       "process(it's.xml, say \"hi\".html)\n", ""},
-        StatementCase{"OneInput", "XMLConvert5(\"a\")", 1, "", inputCount},
-        StatementCase{"ThreeInputs", "XMLConvert5(\"a\", \"b\", \"c\")", 1, "", inputCount},
         StatementCase{"TwoOutputs", "[a, b] = XMLConvert5(\"a\", \"b\")", 1, "",
                       "XMLConvert5: Wrong number of output arguments: 1 expected.\n"},
         StatementCase{"OneNamedOutput", "a = XMLConvert5(\"a\", \"b\")", 0, "process(a, b)\n", ""},
         StatementCase{"NumberFirst", "XMLConvert5(1, \"b\")", 1, "",
                       "XMLConvert5: Wrong type for input argument #1: String expected.\n"},
-        StatementCase{"NumberSecond", "XMLConvert5(\"a\", -2.5e3)", 1, "",
-                      "XMLConvert5: Wrong type for input argument #2: String expected.\n"},
         StatementCase{"JavaFailure", "XMLConvert5(\"in/throw-message.xml\", \"b\")", 1,
                       "process(in\\throw-message.xml, b)\n",
                       "quillmorph: Error while converting the documentation file in\\throw-message.xml: "
@@ -70,9 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "process(a, b)\n", "XMLConvert5: Wrong type for input argument #1: String expected.\n"},
         StatementCase{"UnknownFunction", "convert(\"a\", \"b\")", 1, "", "vexora: Undefined function: convert.\n"},
         StatementCase{"SyntaxError", "XMLConvert5(\"a\", \"b\"", 1, "",
-                      "vexora: syntax error at column 21: expected \",\" or \")\".\n"},
-        StatementCase{"UnterminatedString", "XMLConvert5(\"a)", 1, "",
-                      "vexora: syntax error at column 16: expected the closing quote.\n"}),
+                      "vexora: syntax error at column 21: expected \",\" or \")\".\n"}),
     testsupport::CaseName());
 
 TEST(VexoraFrench, TranslatesFormatsButNotFunctionNames)
@@ -94,7 +88,7 @@ TEST(VexoraScript, RunsAFileLineByLine)
         runVexora({script}, {{"VEXORA_CLASSPATH", RECORDING_CONVERTER_JAR},
                              {"VEXORA_JAVA_OPTIONS", "-Dquillmorph.test.echo=1"}});
     EXPECT_EQ(outcome.out, "process(a.xml, a.html)\nprocess(b\\b.xml, b.html)\n");
-    EXPECT_EQ(outcome.err, inputCount);
+    EXPECT_EQ(outcome.err, "XMLConvert5: Wrong number of input arguments: 2 expected.\n");
     EXPECT_EQ(outcome.status, 1);
 }
 
