@@ -12,13 +12,18 @@ public final class StandardError {
     private StandardError() {
     }
 
-    /** Converts input into output and returns what was printed on standard error. */
+    /** Converts input into output as the interpreter does and returns what was printed on standard error. */
     public static String of(Path input, Path output) throws ConversionException {
+        return of(Converter.standard(), input, output);
+    }
+
+    /** Converts input into output with converter and returns what was printed on standard error. */
+    public static String of(Converter converter, Path input, Path output) throws ConversionException {
         PrintStream err = System.err;
         ByteArrayOutputStream printed = new ByteArrayOutputStream();
         System.setErr(new PrintStream(printed, true, StandardCharsets.UTF_8));
         try {
-            new XMLConvert5().process(input.toString(), output.toString());
+            converter.convert(input, output);
         } finally {
             System.setErr(err);
         }

@@ -9,7 +9,6 @@ import static org.junit.Assume.assumeTrue;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
-import java.io.RandomAccessFile;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -27,7 +26,6 @@ import java.util.stream.Stream;
 import javax.imageio.ImageIO;
 
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
-import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.ConverterProcess;
 import org.vexora.toolboxes.quillmorph.StandardError;
 
@@ -41,7 +39,7 @@ import org.junit.rules.TemporaryFolder;
  */
 public class PageImagesTest {
     private static final boolean ROOT = "root".equals(System.getProperty("user.name"));
-    private static final String SVG = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">%s</svg>";
+    static final String SVG = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">%s</svg>";
 
     @Rule
     public TemporaryFolder folder = new TemporaryFolder();
@@ -50,14 +48,14 @@ public class PageImagesTest {
         return folder.getRoot().toPath();
     }
 
-    private static String page(String body) {
+    static String page(String body) {
         return "<refentry xmlns=\"http://docbook.org/ns/docbook\" xml:id=\"p\">\n"
             + "<refnamediv><refname>p</refname><refpurpose>images</refpurpose></refnamediv>\n"
             + "<refsection><title>Images</title>\n" + body + "\n</refsection></refentry>\n";
     }
 
     /** An image whose format makes the stylesheets choose it whatever its name. */
-    private static String image(String fileref) {
+    static String image(String fileref) {
         return "<mediaobject><imageobject><imagedata format=\"PNG\" fileref=\"" + fileref + "\"/></imageobject>"
             + "<textobject><phrase>a picture</phrase></textobject></mediaobject>";
     }
@@ -73,7 +71,7 @@ public class PageImagesTest {
         return said.isEmpty() ? List.of() : List.of(said.split("\n"));
     }
 
-    private static List<String> srcs(Path html) throws IOException {
+    static List<String> srcs(Path html) throws IOException {
         List<String> found = new ArrayList<>();
         Matcher matcher = Pattern.compile("<img src=\"([^\"]*)\"").matcher(Files.readString(html));
         while (matcher.find()) {
@@ -83,14 +81,14 @@ public class PageImagesTest {
     }
 
     /** Every file and folder under directory, relative to it, in order. */
-    private static List<String> tree(Path directory) throws IOException {
+    static List<String> tree(Path directory) throws IOException {
         try (Stream<Path> files = Files.walk(directory)) {
             return files.filter(path -> !path.equals(directory)).map(path -> directory.relativize(path).toString())
                 .sorted().collect(Collectors.toList());
         }
     }
 
-    private static byte[] png(int rgb) throws IOException {
+    static byte[] png(int rgb) throws IOException {
         BufferedImage picture = new BufferedImage(2, 2, BufferedImage.TYPE_INT_RGB);
         picture.setRGB(0, 0, rgb);
         ByteArrayOutputStream bytes = new ByteArrayOutputStream();
@@ -102,87 +100,6 @@ public class PageImagesTest {
         Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
         process.getInputStream().readAllBytes();
         return process.waitFor() == 0;
-    }
-
-    @Test
-    public void onlyRealImagesAreCopiedAndOnlyIntoTheImagesFolder() throws Exception {
-        Path untrusted = Files.createDirectory(root().resolve("untrusted"));
-        Path secret = Files.writeString(root().resolve("secret.txt"), "the user's secret\n");
-        Files.createDirectory(untrusted.resolve(".ssh"));
-        Files.writeString(untrusted.resolve(".ssh/authorized_keys"), "ssh-ed25519 AAAA attacker\n");
-        Files.createSymbolicLink(untrusted.resolve("pic.png"), secret);
-        Files.createDirectory(untrusted.resolve("folder.png"));
-        assertTrue(run("mkfifo", untrusted.resolve("fifo.png").toString()));
-        Files.writeString(untrusted.resolve("text.png"), "just text\n");
-        byte[] png = png(0x336699);
-        Files.write(untrusted.resolve("real.png"), png);
-        Files.writeString(untrusted.resolve("real.svg"), String.format(SVG, "<rect width=\"8\" height=\"8\"/>"));
-        Files.writeString(untrusted.resolve("script.svg"), String.format(SVG, "<script>alert(1)</script>"));
-        Files.writeString(untrusted.resolve("onload.svg"), String.format(SVG, "<rect onload=\"alert(1)\"/>"));
-        Files.writeString(untrusted.resolve("foreign.svg"), String.format(SVG, "<foreignObject/>"));
-        Files.writeString(untrusted.resolve("link.svg"), String.format(SVG,
-            "<a xmlns:xlink=\"http://www.w3.org/1999/xlink\" xlink:href=\" JaVa&#9;ScRiPt:alert(1)\">x</a>"));
-        Files.writeString(untrusted.resolve("html.svg"), "<html><body>not svg</body></html>");
-        try (RandomAccessFile large = new RandomAccessFile(untrusted.resolve("large.png").toFile(), "rw")) {
-            large.write(png);
-            large.setLength(Settings.DEFAULT_IMAGE_LIMIT + 1);
-        }
-
-        String notImage = "is not an image a browser shows (PNG, JPEG, GIF, WebP, AVIF, BMP, ICO or SVG)";
-        String script = "is an SVG document with script in it";
-        String[][] cases = {
-            // fileref, what the warning says after "the image FILEREF " (empty: copied)
-            {".ssh/authorized_keys", notImage},
-            {secret.toString(), notImage},
-            {"../../../../../../../../../etc/passwd", notImage},
-            {"pic.png", notImage},
-            {"/proc/self/environ", "is empty"},
-            {"/proc/self/pagemap", "is empty"},
-            {"/sys/kernel/mm/transparent_hugepage/enabled", "lies on the kernel's sysfs file system"},
-            {"folder.png", "is a directory, not an image"},
-            {"fifo.png", "is not a regular file"},
-            {"text.png", notImage},
-            {"missing.png", "does not exist (looked for " + untrusted.resolve("missing.png") + ")"},
-            {"script.svg", script + " (the element script)"},
-            {"onload.svg", script + " (the attribute onload)"},
-            {"foreign.svg", script + " (the element foreignObject)"},
-            {"link.svg", script + " (a link to javascript:)"},
-            {"html.svg", "is not an image a browser shows: its root element is not svg in the SVG namespace"},
-            {"large.png", "is larger than " + Settings.DEFAULT_IMAGE_LIMIT + " bytes"},
-            {"real.png", ""},
-            {"real.svg", ""},
-        };
-        List<String[]> rows = new ArrayList<>(List.of(cases));
-        // A read of the kernel's log waits for its next line: it must never start.
-        if (Files.exists(Path.of("/proc/kmsg"))) {
-            Files.createSymbolicLink(untrusted.resolve("kmsg.png"), Path.of("/proc/kmsg"));
-            rows.add(new String[] {"/proc/kmsg", "is empty"});
-            rows.add(new String[] {"kmsg.png", "is empty"});
-        }
-        for (String[] row : rows) {
-            if (row[0].startsWith("/sys/") && !Files.exists(Path.of(row[0]))) {
-                continue;
-            }
-            Path home = Files.createDirectories(root().resolve("home-" + row[0].hashCode()));
-            Path input = Files.writeString(untrusted.resolve("page.xml"), page("\n" + image(row[0])));
-            Path output = home.resolve("a.html");
-            List<String> said = convert(input, output);
-            if (row[1].isEmpty()) {
-                assertEquals(row[0], List.of(), said);
-                List<String> written = tree(home);
-                assertEquals(row[0], 3, written.size());
-                String copy = written.get(2);
-                assertTrue(row[0] + ": " + copy, copy.matches("images/real-[0-9a-f]{12}\\.(png|svg)"));
-                assertEquals(row[0], List.of(copy), srcs(output));
-                assertArrayEquals(row[0], Files.readAllBytes(untrusted.resolve(row[0])),
-                    Files.readAllBytes(home.resolve(copy)));
-            } else {
-                assertEquals(row[0], List.of(input + ":5: warning: the image " + row[0] + " " + row[1]
-                    + "; it is not copied"), said);
-                assertEquals(row[0], List.of("a.html"), tree(home));
-                assertEquals("the page keeps the src it wrote", List.of(row[0]), srcs(output));
-            }
-        }
     }
 
     @Test
