@@ -127,10 +127,10 @@ public class PageContentTest {
         assertTrue(convert(solve, output).html.contains(">odeoptions: Tolerances</a>"));
         // The same size, a new time: only the time tells of the edit.
         String edited = new String(Files.readAllBytes(options), StandardCharsets.UTF_8)
-            .replace("<title>Tolerances</title>", "<title>Tolerance2s</title>");
+            .replace("<title>Tolerances</title>", "<title>TOLERANCES</title>");
         Files.write(options, edited.getBytes(StandardCharsets.UTF_8));
         Files.setLastModifiedTime(options, FileTime.fromMillis(System.currentTimeMillis() + 10_000));
-        assertTrue(convert(solve, output).html.contains(">odeoptions: Tolerance2s</a>"));
+        assertTrue(convert(solve, output).html.contains(">odeoptions: TOLERANCES</a>"));
         Files.delete(options);
         Converted gone = convert(solve, output);
         assertTrue(gone.html.contains("odeoptions.html\" class=\"missing-link\""));
