@@ -106,12 +106,17 @@ public class PageImagesTest {
     public void aFailedPageWritesNoImage() throws Exception {
         Path pages = Files.createDirectory(root().resolve("pages"));
         Files.write(pages.resolve("real.png"), png(0x123456));
-        Path input = Files.writeString(pages.resolve("page.xml"), page(image("real.png")
-            + "<informaltable><tgroup><tbody><row><entry>x</entry></row></tbody></tgroup></informaltable>"));
-        Path out = Files.createDirectory(root().resolve("out"));
-        List<String> said = convert(input, out.resolve("a.html"));
-        assertTrue(said.toString(), said.size() == 1 && said.get(0).startsWith("failed: "));
-        assertEquals(List.of(), tree(out));
+        // A stylesheet that terminates, and one that reports an error and goes on.
+        String[] failures = {"<informaltable><tgroup><tbody><row><entry>x</entry></row></tbody></tgroup></informaltable>",
+            "<para>see <coref linkend=\"nowhere\"/></para>"};
+        for (String failure : failures) {
+            Path input = Files.writeString(pages.resolve("page.xml"), page(image("real.png") + failure));
+            Path out = Files.createDirectories(root().resolve("out-" + failure.length()));
+            List<String> said = convert(input, out.resolve("a.html"));
+            assertTrue(said.toString(), said.size() == 1 && said.get(0).startsWith("failed: The DocBook stylesheets "
+                + "reported: Error: "));
+            assertEquals(failure, List.of(), tree(out));
+        }
     }
 
     /** Like cp: a copy takes its source's permissions under the umask, so a private image stays private. */
