@@ -258,6 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xe2\x81\xa5\\xe2\\x81\\xa6\\xe2\\x81\\xa9\xe2\x81\xaa"},
         MessageCase{"LoneSurrogates", "a.xml", "x\xed\xa0\xbd!\xed\xb8\x80\xed\xb8\x80\xed\xa0\xbd",
                     "a.xml: x\\xed\\xa0\\xbd!\\xed\\xb8\\x80\\xed\\xb8\\x80\\xed\\xa0\\xbd"},
+        MessageCase{"EmojiLast", "a.xml", "no \xed\xa0\xbd\xed\xb8\x80", "a.xml: no \xf0\x9f\x98\x80"},
+        MessageCase{"LowSurrogateDC00BeforeALowSurrogate", "a.xml", "x\xed\xb0\x80\xed\xb8\x80",
+                    "a.xml: x\\xed\\xb0\\x80\\xed\\xb8\\x80"},
+        MessageCase{"HighSurrogateBeforeAPair", "a.xml", "x\xed\xa0\xbd\xed\xa0\xbd\xed\xb8\x80",
+                    "a.xml: x\\xed\\xa0\\xbd\xf0\x9f\x98\x80"},
         MessageCase{"Malformed", "a.xml", "\xff\xc0", "a.xml: \\xff\\xc0"}),
     testsupport::CaseName());
 
