@@ -182,33 +182,11 @@ public class PageContentTest {
         assertTrue("a page without a language gets DocBook's", convert("equations").html.contains("<html lang=\"en\">"));
     }
 
-    /** What real pages hold, as a reader meets it. */
+    /** What real pages say while they convert; what they hold is in PageFragmentsTest. */
     @Test
-    public void aLongPageReadsAsItsAuthorMeantIt() throws Exception {
+    public void aLongPageWarnsOfWhatItsAuthorShouldMend() throws Exception {
         Converted page = convert("linsolve");
-        String html = page.html;
-        assertEquals("one header for two refnamediv", 1, all("<h1>", html).size());
-        assertTrue(html.contains("<p class=\"refpurpose\">linsolve — solves a linear system</p>"
-            + "<p class=\"refpurpose\">linsolve_sparse — the same for sparse matrices</p>"));
-        assertTrue("the contents' first entry has its section",
-            html.contains("<li><a href=\"#id-1.4\">Calling Sequence</a></li>") && html.contains("id=\"id-1.4\""));
-        assertTrue("transposes are operators", html.contains("t = A';   <span class=\"hl-comment\">// the transpose</span>")
-            && html.contains("y = A.' * <span class=\"hl-number\">2.5e-3</span>;") && html.contains("z = A' * b';"));
-        assertTrue(html.contains("<span class=\"hl-string\">'it''s a string'</span>"));
-        assertTrue(html.contains("<span class=\"hl-constant\">%eps</span>"));
-        assertTrue("ANSI prototypes", html.contains("<strong class=\"fsfunc\">linsolve_c</strong>(</code>"
-            + "const double *<var class=\"pdparam\">matrix</var>, int <var class=\"pdparam\">rows</var><code>)</code>;"));
-        assertTrue(html.contains("<caption>Table&nbsp;1.&nbsp;Arguments and their types</caption>"));
-        assertFalse("no style attribute", html.contains(" style="));
-        assertTrue(html.contains("<a href=\"odesolve.html\"><span class=\"citerefentry\">"));
-        assertTrue("a name read as a scheme is encoded", html.contains("<a href=\"Vexora%3A%3ASparse.html\">"));
-        assertTrue(html.contains("<figure class=\"mediaobject\">") && html.contains("<figcaption>"));
-        assertTrue(html.contains("<dt>Revision 1.1 — <time>2026-11-02</time></dt><dd>Sparse matrices.</dd>"));
-        assertTrue(html.contains("<ul class=\"simplelist\"><li>dense</li>"));
-        assertTrue(html.contains("<p class=\"title\"><strong>Warning: Singular systems</strong></p>"));
-        assertFalse("remarks are not published", html.contains("Check the sparse case"));
-        assertTrue("a title inside info names its section", convert("Vexora::Sparse").html.contains(
-            "<a href=\"linsolve.html#linsolve_arguments\">linsolve: Arguments</a>"));
+        assertEquals("one header for two refnamediv", 1, all("<h1>", page.html).size());
         String at = HELP.resolve("linsolve.xml") + ":";
         assertEquals(Arrays.asList(at + "47: warning: a remark is not published",
             at + "51: warning: the image figures/wave.svg has no text alternative (alt or textobject); its file name stands in",
@@ -217,30 +195,9 @@ public class PageContentTest {
             page.warnings);
     }
 
-    /** A man page as doclifter lifts it, as its reader needs it. */
     @Test
-    public void aLiftedManPageReadsAsItsReaderNeedsIt() throws Exception {
-        Converted page = convert("manpage");
-        String html = page.html;
-        assertEquals("no warning: the pages it cites elsewhere are no fault", List.of(), page.warnings);
-        assertTrue("the first name and the purpose", html.contains(
-            "<title>manpage — a lifted manual page whose names would not fit in a title</title>"));
-        assertTrue("option terms to link to", html.contains("<span class=\"term\" id=\"opt-cmin\">-cmin ")
-            && html.contains("id=\"opt-cmin-2\">--cmin<a class=\"self-link\" href=\"#opt-cmin-2\" "
-                + "aria-label=\"Link to this part\">#</a>") && html.contains("id=\"opt-x23\">#"));
-        assertTrue("lines as written, without blank lines", html.contains("<pre class=\"literallayout\"><span class=\"strong\">"
-            + "<strong>$ manpage -cmin 5 | sort</strong></span></pre><pre class=\"literallayout\">a line kept as it is\n"
-            + "  and one indented</pre>"));
-        assertTrue("blocks beside the lines", html.contains("</p></div><pre class=\"literallayout\">then a line after the "
-            + "synopsis</pre><pre class=\"programlisting\">int main(void)"));
-        assertFalse("no &nbsp; and no <br> in kept lines", html.contains("&nbsp;") || html.contains("<br>"));
-        assertTrue("a later refname", html.contains("<a href=\"linsolve.html\"><span class=\"citerefentry\">"));
-        assertTrue("a page elsewhere", html.contains("<span class=\"citerefentry\"><span class=\"refentrytitle\">find</span>"));
-        assertTrue("an address shown once", html.contains("<a class=\"link bare-url\" href=\"https://example.org/other\">"));
-        assertTrue("a link of blanks", html.contains("<a class=\"link\" href=\"#manpage_options\">the section called"));
-        assertTrue("regions named apart", html.contains("aria-label=\"Table 1\"") && html.contains("aria-label=\"Table 2\""));
-        assertTrue(html.contains("<th scope=\"col\""));
-        assertFalse("no blank ends a line", Pattern.compile("[ \t]\n").matcher(html).find());
+    public void aLiftedManPageConvertsWithoutAWarning() throws Exception {
+        assertEquals("the pages it cites elsewhere are no fault", List.of(), convert("manpage").warnings);
     }
 
     @Test
