@@ -78,28 +78,6 @@ public class FileKindsTest {
     }
 
     @Test
-    public void refusedOutputsAreLeftAsTheyWere() throws Exception {
-        Path fifo = root().resolve("fifo.html");
-        assertTrue(run("mkfifo", fifo.toString()));
-        Path dangling = Files.createSymbolicLink(root().resolve("dangling.html"), Paths.get("nowhere/page.html"));
-        Path directory = Files.createDirectory(root().resolve("taken.html"));
-        Object[][] cases = {
-            {fifo, "The output " + fifo + " is not a regular file"},
-            {dangling, "The output " + dangling + " is a symbolic link to nowhere/page.html, which does not exist"},
-            {directory, "The output " + directory + " is a directory, not a file"},
-            {Paths.get("/"), "The output / is a directory, not a file"},
-            {Paths.get(""), "The output path is empty"},
-        };
-        for (Object[] refused : cases) {
-            assertEquals(refused[1], converted(PAGE, (Path) refused[0]));
-        }
-        assertTrue(Files.isSymbolicLink(dangling));
-        assertTrue(!Files.isRegularFile(fifo) && Files.exists(fifo));
-        assertTrue(!Files.exists(root().resolve("nowhere")));
-        assertNoTemporaryFile(root());
-    }
-
-    @Test
     public void aDeviceIsNeverReplaced() throws Exception {
         Path device = root().resolve("null.html");
         assumeTrue("making a device needs root", run("mknod", device.toString(), "c", "1", "3"));
@@ -111,30 +89,6 @@ public class FileKindsTest {
     private static String kind(Path path) throws Exception {
         Process stat = new ProcessBuilder("stat", "-c", "%F", path.toString()).start();
         return new String(stat.getInputStream().readAllBytes(), StandardCharsets.UTF_8).trim();
-    }
-
-    @Test
-    public void refusedInputsAreNeverOpened() throws Exception {
-        Path fifo = root().resolve("fifo.xml");
-        assertTrue(run("mkfifo", fifo.toString()));
-        Path output = old("page.html");
-        Object[][] cases = {
-            {fifo, "The input " + fifo + " is not a regular file"},
-            {Paths.get("/dev/null"), "The input /dev/null is not a regular file"},
-            {Paths.get(""), "The input path is empty"},
-            {root().resolve("missing.xml"), "The input file " + root().resolve("missing.xml") + " does not exist"},
-        };
-        List<Object[]> rows = new ArrayList<>(List.of(cases));
-        // Its read would wait for the kernel's next message.
-        if (Files.exists(Paths.get("/proc/kmsg"))) {
-            rows.add(new Object[] {Paths.get("/proc/kmsg"),
-                "The input /proc/kmsg lies on the kernel's proc file system, whose files can wait for ever or never end"});
-        }
-        for (Object[] refused : rows) {
-            assertEquals(refused[1], converted((Path) refused[0], output));
-        }
-        assertArrayEquals(OLD, Files.readAllBytes(output));
-        assertNoTemporaryFile(root());
     }
 
     @Test

@@ -45,6 +45,8 @@ public class TrustedFilesTest {
                 folder -> file(sticky(Files.createDirectory(folder.resolve("sticky"))), "rw-r--r--")),
             row("a file of another user", true, "it belongs to nobody, not to root",
                 folder -> owned(file(folder, "rw-r--r--"), "nobody")),
+            row("another user's file in a sticky folder", true, "it belongs to nobody, not to root",
+                folder -> owned(file(sticky(Files.createDirectory(folder.resolve("sticky"))), "rw-r--r--"), "nobody")),
             row("a folder of another user above", true, "its directory DIR/theirs belongs to nobody, not to root",
                 folder -> file(owned(Files.createDirectories(folder.resolve("theirs/sub")).getParent(), "nobody")
                     .resolve("sub"), "rw-r--r--")));
