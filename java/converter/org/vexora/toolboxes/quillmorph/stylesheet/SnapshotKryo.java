@@ -29,7 +29,7 @@ import javax.xml.transform.SourceLocator;
 import javax.xml.transform.TransformerException;
 
 import org.objenesis.instantiator.ObjectInstantiator;
-import org.objenesis.strategy.StdInstantiatorStrategy;
+import org.objenesis.instantiator.sun.UnsafeFactoryInstantiator;
 
 /**
  * Kryo as the compiled stylesheet needs it. None of Saxon 6's classes is
@@ -46,7 +46,6 @@ final class SnapshotKryo extends Kryo {
     private static final ObjectInputFilter DECIMAL_FORMAT_SYMBOLS = ObjectInputFilter.Config.createFilter(
         "java.text.DecimalFormatSymbols;java.util.Locale;maxdepth=4;maxrefs=64;maxarray=64;maxbytes=8192;!*");
 
-    private final StdInstantiatorStrategy objenesis = new StdInstantiatorStrategy();
     private final ClassNames names;
 
     /** A Kryo that registers each class it meets, to learn the list; its output is not for reading. */
@@ -83,7 +82,9 @@ final class SnapshotKryo extends Kryo {
     /**
      * The JDK's classes through their constructors; the others without, since
      * ReflectASM's constructor access fails on Saxon's package-private
-     * classes loaded by another class loader.
+     * classes loaded by another class loader. Unsafe allocates them without
+     * the accessor class that a reflection factory generates for each one,
+     * which class data sharing cannot archive and the first page would wait for.
      */
     @Override
     @SuppressWarnings({"rawtypes", "unchecked"})
@@ -91,7 +92,7 @@ final class SnapshotKryo extends Kryo {
         if (type.getName().startsWith("java.")) {
             return super.newInstantiator(type);
         }
-        return objenesis.newInstantiatorOf(type);
+        return new UnsafeFactoryInstantiator(type);
     }
 
     private static final class ClassNames extends DefaultClassResolver {
