@@ -40,7 +40,8 @@ std::string executableDirectory()
 struct Settings {
     std::string home = executableDirectory();
     std::string module = home + "/" VEXORA_MODULE_FROM_BIN;
-    std::string classPath = home + "/" VEXORA_CONVERTER_FROM_BIN ":" VEXORA_SYSTEM_CLASSPATH;
+    std::string classPath =
+        home + "/" VEXORA_CONVERTER_FROM_BIN ":" + home + "/" VEXORA_SAXON_FROM_BIN ":" VEXORA_SYSTEM_CLASSPATH;
     std::string localeDirectory = home + "/" VEXORA_LOCALEDIR_FROM_BIN;
     std::string snapshot = home + "/" VEXORA_SNAPSHOT_FROM_BIN;
     std::string stylesheets = VEXORA_DEFAULT_DOCBOOK_XSL;

@@ -241,17 +241,17 @@ final class StylesheetSnapshot {
         }
     }
 
-    /** Every input of the compilation: the modules, our jar, Saxon, Kryo, Java and the setting. */
+    /** Every input of the compilation: the modules, our jars, Kryo, Java and the setting. */
     private static String key(List<Path> modules, Path docbook) throws IOException {
         StringBuilder key = new StringBuilder();
         key.append(System.getProperty("java.vm.version")).append('\n');
         key.append(docbook).append('\n');
-        // Our jar by its content, so that an installed tree may move; the
-        // system's jars by where they are.
-        key.append(digest(jarOf(StylesheetSnapshot.class))).append('\n');
-        for (Class<?> type : Arrays.asList(PreparedStyleSheet.class, Kryo.class)) {
-            key.append(identity(jarOf(type)));
+        // Our jars (the converter, the Saxon we build) by their content, so
+        // that an installed tree may move; the system's by where they are.
+        for (Class<?> type : Arrays.asList(StylesheetSnapshot.class, PreparedStyleSheet.class)) {
+            key.append(digest(jarOf(type))).append('\n');
         }
+        key.append(identity(jarOf(Kryo.class)));
         for (Path module : modules) {
             key.append(identity(module));
         }
