@@ -111,9 +111,12 @@ bool parseArguments(int argc, char **argv, Settings &settings)
 
 JavaVM *startJavaVM(const Settings &settings)
 {
-    // The converter's settings, as Java properties: an empty snapshot means none.
+    // The converter's settings, as Java properties: an empty snapshot means none. A snapshot the
+    // user named is one whose refusal the converter always reports.
     std::vector<std::string> options = {"-Dquillmorph.docbook.xsl=" + settings.stylesheets,
                                         "-Dquillmorph.snapshot=" + settings.snapshot};
+    if (!settings.snapshot.empty() && settings.snapshot != settings.home + "/" VEXORA_SNAPSHOT_FROM_BIN)
+        options.push_back("-Dquillmorph.snapshot.named=true");
     options.insert(options.end(), settings.javaOptions.begin(), settings.javaOptions.end());
     JNIEnv *env = nullptr;
     return startEmbeddedJvm(settings.classPath, options, &env);

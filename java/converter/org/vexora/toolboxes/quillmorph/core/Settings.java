@@ -19,6 +19,8 @@ public final class Settings {
     public static final String SNAPSHOT_PROPERTY = "quillmorph.snapshot";
     /** With this true, standard error says whether the snapshot was used, and if not, why. */
     public static final String SNAPSHOT_REPORT_PROPERTY = "quillmorph.snapshot.report";
+    /** True when the user named the snapshot: then a snapshot that is not used is always said to be. */
+    public static final String SNAPSHOT_NAMED_PROPERTY = "quillmorph.snapshot.named";
     /** The most bytes an image may have to be copied. */
     public static final String IMAGE_LIMIT_PROPERTY = "quillmorph.image.limit";
     public static final long DEFAULT_IMAGE_LIMIT = 16L << 20;
@@ -27,6 +29,7 @@ public final class Settings {
     /** Null when no snapshot is configured. */
     public final Path snapshot;
     public final boolean snapshotReport;
+    public final boolean snapshotNamed;
     public final long imageLimit;
 
     private Settings(Properties properties, Properties defaults) {
@@ -34,6 +37,7 @@ public final class Settings {
         String snapshotPath = properties.getProperty(SNAPSHOT_PROPERTY, "");
         snapshot = snapshotPath.isEmpty() ? null : Paths.get(snapshotPath);
         snapshotReport = Boolean.parseBoolean(properties.getProperty(SNAPSHOT_REPORT_PROPERTY));
+        snapshotNamed = Boolean.parseBoolean(properties.getProperty(SNAPSHOT_NAMED_PROPERTY));
         long limit;
         try {
             limit = Long.parseLong(properties.getProperty(IMAGE_LIMIT_PROPERTY, String.valueOf(DEFAULT_IMAGE_LIMIT)));

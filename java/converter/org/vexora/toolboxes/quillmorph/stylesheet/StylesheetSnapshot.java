@@ -90,7 +90,8 @@ final class StylesheetSnapshot {
             return templates;
         } catch (Refused e) {
             String text = "compiling the stylesheets: the snapshot " + location + " is not used, as " + e.getMessage();
-            if (e.untrusted) {
+            // Someone else may have put an untrusted file there; a snapshot the user named was meant to be used.
+            if (e.untrusted || settings.snapshotNamed) {
                 System.err.println("quillmorph: warning: " + text);
             } else {
                 report(settings, text);
