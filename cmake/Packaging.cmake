@@ -38,5 +38,12 @@ else()
   file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/converter-packages.txt converter_packages)
   list(JOIN converter_packages ", " converter_depends)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "openjdk-17-jre-headless, ${converter_depends}")
+  # The snapshot follows Debian's upgrades of the stylesheets it was made of.
+  set(QUILLMORPH_PACKAGE_JAVADIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${QUILLMORPH_INSTALL_JAVADIR})
+  set(QUILLMORPH_SYSTEM_JARS "${XSLTHL_JAR}:${KRYO_JAR}")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/postinst.in ${CMAKE_BINARY_DIR}/debian/postinst @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/triggers.in ${CMAKE_BINARY_DIR}/debian/triggers @ONLY)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/debian/postinst;${CMAKE_BINARY_DIR}/debian/triggers")
 endif()
 include(CPack)

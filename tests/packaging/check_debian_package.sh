@@ -21,6 +21,28 @@ trap 'env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillmorph >/dev/
 env -u VEXORA_MODULE -u VEXORA_CLASSPATH -u VEXORA_LOCALEDIR -u VEXORA_DOCBOOK_XSL -u VEXORA_SNAPSHOT LC_ALL=C \
   /usr/bin/vexora -e "XMLConvert5(\"/usr/share/doc/quillmorph/examples/hypot.xml\", \"$work/out/hypot.html\")"
 grep -q '<h1>hypot</h1>' "$work/out/hypot.html"
+
+# The snapshot the package wrote is used, and follows an upgrade of the
+# stylesheets (here: a module's time changed, then Debian's trigger).
+snapshot_report() {
+  env -u VEXORA_MODULE -u VEXORA_CLASSPATH -u VEXORA_LOCALEDIR -u VEXORA_DOCBOOK_XSL -u VEXORA_SNAPSHOT LC_ALL=C \
+    /usr/bin/vexora -J -Dquillmorph.snapshot.report=true \
+    -e "XMLConvert5(\"/usr/share/doc/quillmorph/examples/hypot.xml\", \"$work/out/hypot.html\")" 2>&1
+}
+snapshot_report | grep -q "compiled stylesheets read from /usr/bin/../share/quillmorph/java/quillmorph.snapshot" || {
+  echo "FAILED: the installed snapshot is not used"; snapshot_report; exit 1; }
+docbook=$(sed -n 's/^interest-noawait //p' "$build/debian/triggers")
+module=$docbook/common/common.xsl
+stamp=$(stat -c %Y "$module")
+trap 'touch -d "@$stamp" "$module"; env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillmorph >/dev/null' EXIT
+touch "$module"
+snapshot_report | grep -q "have changed since it was made" || { echo "FAILED: a changed module kept the snapshot"; exit 1; }
+dpkg-trigger --no-await "$docbook"
+dpkg --triggers-only --pending >/dev/null
+snapshot_report | grep -q "compiled stylesheets read from" || {
+  echo "FAILED: the trigger did not write the snapshot again"; snapshot_report; exit 1; }
+touch -d "@$stamp" "$module"
+echo "ok: the package's snapshot is used and follows the stylesheets' upgrades"
 for file in $(dpkg -L quillmorph); do
   [ -f "$file" ] || continue
   if grep -q -F -e "$build" -e "$source" "$file"; then
