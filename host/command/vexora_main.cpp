@@ -44,6 +44,8 @@ struct Settings {
         home + "/" VEXORA_CONVERTER_FROM_BIN ":" + home + "/" VEXORA_SAXON_FROM_BIN ":" VEXORA_SYSTEM_CLASSPATH;
     std::string localeDirectory = home + "/" VEXORA_LOCALEDIR_FROM_BIN;
     std::string snapshot = home + "/" VEXORA_SNAPSHOT_FROM_BIN;
+    // The class-data archive of a training run: used when it matches the JDK and class path.
+    std::string classArchive = home + "/" VEXORA_CLASS_ARCHIVE_FROM_BIN;
     std::string stylesheets = VEXORA_DEFAULT_DOCBOOK_XSL;
     std::vector<std::string> javaOptions;
     std::vector<std::string> inlineStatements;
@@ -75,6 +77,7 @@ bool parseArguments(int argc, char **argv, Settings &settings)
     fromEnvironment("VEXORA_LOCALEDIR", settings.localeDirectory);
     fromEnvironment("VEXORA_DOCBOOK_XSL", settings.stylesheets);
     fromEnvironment("VEXORA_SNAPSHOT", settings.snapshot);
+    fromEnvironment("VEXORA_CLASS_ARCHIVE", settings.classArchive);
     if (const char *options = std::getenv("VEXORA_JAVA_OPTIONS")) {
         std::istringstream words(options);
         for (std::string word; words >> word;)
@@ -117,6 +120,13 @@ JavaVM *startJavaVM(const Settings &settings)
                                         "-Dquillmorph.snapshot=" + settings.snapshot};
     if (!settings.snapshot.empty() && settings.snapshot != settings.home + "/" VEXORA_SNAPSHOT_FROM_BIN)
         options.push_back("-Dquillmorph.snapshot.named=true");
+    // An archive that does not match (another JDK, a moved tree, another class path) is skipped
+    // quietly: it only saves time. The user's own -J options come after and win.
+    if (!settings.classArchive.empty() && access(settings.classArchive.c_str(), R_OK) == 0) {
+        options.push_back("-XX:SharedArchiveFile=" + settings.classArchive);
+        options.push_back("-Xlog:cds=off");
+        options.push_back("-Xlog:cds+dynamic=off");
+    }
     options.insert(options.end(), settings.javaOptions.begin(), settings.javaOptions.end());
     JNIEnv *env = nullptr;
     return startEmbeddedJvm(settings.classPath, options, &env);

@@ -125,6 +125,20 @@ TEST(VexoraConverter, ConvertsAnExampleSilently)
     EXPECT_NE(text.find("<h1>besselj</h1>"), std::string::npos);
 }
 
+// The archive of the build's training run fits the build's class path; the
+// rows above, on another class path, show that one that does not fit is
+// skipped without a word.
+TEST(VexoraConverter, StartsFromItsClassDataArchive)
+{
+    const std::string output = std::string(TEST_BINARY_DIR) + "/hypot-archived.html";
+    const VexoraOutcome outcome =
+        runVexora({"-J", "-Xlog:class+load=info", "-e",
+                   "XMLConvert5(\"" + std::string(EXAMPLES_DIR) + "/hypot.xml\", \"" + output + "\")"},
+                  {{"LC_ALL", "C"}, {"VEXORA_DOCBOOK_XSL", DOCBOOK_XSL}});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.out.find("source: shared objects file (top)"), std::string::npos);
+}
+
 TEST(VexoraConverter, MissingStylesheetsAreOneClearError)
 {
     const std::string page = std::string(EXAMPLES_DIR) + "/besselj.xml";

@@ -43,6 +43,15 @@ snapshot_report | grep -q "compiled stylesheets read from" || {
   echo "FAILED: the trigger did not write the snapshot again"; snapshot_report; exit 1; }
 touch -d "@$stamp" "$module"
 echo "ok: the package's snapshot is used and follows the stylesheets' upgrades"
+[ -s /usr/share/quillmorph/java/vexora.jsa ] || { echo "FAILED: the package made no class-data archive"; exit 1; }
+loaded=$(env -u VEXORA_MODULE -u VEXORA_CLASSPATH -u VEXORA_LOCALEDIR -u VEXORA_DOCBOOK_XSL -u VEXORA_SNAPSHOT LC_ALL=C \
+  /usr/bin/vexora -J -Xlog:class+load=info \
+  -e "XMLConvert5(\"/usr/share/doc/quillmorph/examples/hypot.xml\", \"$work/out/hypot.html\")")
+case "$loaded" in
+  *"shared objects file (top)"*) ;;
+  *) echo "FAILED: the installed vexora does not use its class-data archive"; exit 1 ;;
+esac
+echo "ok: the installed vexora uses the class-data archive the package trained"
 for file in $(dpkg -L quillmorph); do
   [ -f "$file" ] || continue
   if grep -q -F -e "$build" -e "$source" "$file"; then
@@ -51,3 +60,10 @@ for file in $(dpkg -L quillmorph); do
   fi
 done
 echo "ok: the installed package converts, and refers to no build or source path"
+env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillmorph >/dev/null
+trap 'touch -d "@$stamp" "$module"' EXIT
+if [ -e /usr/share/quillmorph ]; then
+  echo "FAILED: removing the package leaves /usr/share/quillmorph behind"
+  exit 1
+fi
+echo "ok: removing the package leaves nothing behind"
