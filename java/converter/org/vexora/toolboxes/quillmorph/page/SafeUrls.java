@@ -33,7 +33,11 @@ public final class SafeUrls {
 
     /** The scheme as a browser reads it, in lower case, or null for a relative reference. */
     static String scheme(String url) {
-        String read = read(url);
+        return schemeOfRead(read(url));
+    }
+
+    /** The scheme of a url already read as a browser reads it, or null. */
+    private static String schemeOfRead(String read) {
         int colon = read.indexOf(':');
         if (colon < 1 || !isAsciiLetter(read.charAt(0))) {
             return null;
@@ -58,14 +62,15 @@ public final class SafeUrls {
      * run script"), or the empty string when it may be.
      */
     public static String refusal(String url) {
-        String scheme = scheme(url);
+        String read = read(url);
+        String scheme = schemeOfRead(read);
         if (scheme == null) {
-            return HOST.matcher(read(url)).lookingAt() ? "as it names a host without a scheme" : "";
+            return HOST.matcher(read).lookingAt() ? "as it names a host without a scheme" : "";
         }
         if (!ALLOWED.contains(scheme)) {
             return "as its scheme could run script";
         }
-        String rest = read(url).substring(scheme.length() + 1);
+        String rest = read.substring(scheme.length() + 1);
         return scheme.equals("file") && FILE_HOST.matcher(rest).lookingAt()
             ? "as a file: address may name no host (file:///path)" : "";
     }
