@@ -196,19 +196,21 @@ public final class HtmlSyntax extends ProxyEmitter {
         if (dropped > 0) {
             return;
         }
+        // Most text holds no blank at a line's end nor at its own: it goes through as it is.
+        if (blanks.length() == 0 && !blankAtAnEnd(characters, start, length)) {
+            super.characters(characters, start, length);
+            return;
+        }
         StringBuilder text = new StringBuilder(blanks.length() + length).append(blanks);
         blanks.setLength(0);
         for (int index = start; index < start + length; ++index) {
             char character = characters[index];
             if (character == '\n') {
-                trimBlanks(text);
+                text.setLength(withoutClosingBlanks(text));
             }
             text.append(character);
         }
-        int kept = text.length();
-        while (kept > 0 && (text.charAt(kept - 1) == ' ' || text.charAt(kept - 1) == '\t')) {
-            --kept;
-        }
+        int kept = withoutClosingBlanks(text);
         blanks.append(text, kept, text.length());
         if (kept > 0) {
             char[] written = new char[kept];
@@ -217,12 +219,31 @@ public final class HtmlSyntax extends ProxyEmitter {
         }
     }
 
-    private static void trimBlanks(StringBuilder text) {
+    private static boolean isBlank(char character) {
+        return character == ' ' || character == '\t';
+    }
+
+    /** True when a blank ends a line of the text or the text itself. */
+    private static boolean blankAtAnEnd(char[] characters, int start, int length) {
+        int end = start + length;
+        if (length > 0 && isBlank(characters[end - 1])) {
+            return true;
+        }
+        for (int index = start + 1; index < end; ++index) {
+            if (characters[index] == '\n' && isBlank(characters[index - 1])) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /** The length of text without the blanks it ends with. */
+    private static int withoutClosingBlanks(CharSequence text) {
         int end = text.length();
-        while (end > 0 && (text.charAt(end - 1) == ' ' || text.charAt(end - 1) == '\t')) {
+        while (end > 0 && isBlank(text.charAt(end - 1))) {
             --end;
         }
-        text.setLength(end);
+        return end;
     }
 
     /** Blanks held back that a tag or the end follows: they end no line, and are written. */
