@@ -46,22 +46,24 @@ final class TrustedFiles {
                 return "it is writable by its group or by others";
             }
             Path below = file;
-            for (Path directory = file.getParent(); directory != null; below = directory, directory = directory.getParent()) {
+            PosixFileAttributes belowAttributes = attributes;
+            for (Path directory = file.getParent(); directory != null; directory = directory.getParent()) {
                 PosixFileAttributes folder = Files.readAttributes(directory, PosixFileAttributes.class, LinkOption.NOFOLLOW_LINKS);
                 refused = ownerRefusal(folder, user);
                 if (refused != null) {
                     return "its directory " + directory + " " + refused;
                 }
-                if (!othersMayWrite(folder)) {
-                    continue;
+                if (othersMayWrite(folder)) {
+                    if (((Integer) Files.getAttribute(directory, "unix:mode", LinkOption.NOFOLLOW_LINKS) & STICKY) == 0) {
+                        return "its directory " + directory + " is writable by others";
+                    }
+                    if (!belowAttributes.owner().getName().equals(user)) {
+                        return "its directory " + directory + " is writable by others and " + below + " is not " + user
+                            + "'s";
+                    }
                 }
-                if (((Integer) Files.getAttribute(directory, "unix:mode", LinkOption.NOFOLLOW_LINKS) & STICKY) == 0) {
-                    return "its directory " + directory + " is writable by others";
-                }
-                String owner = Files.getOwner(below, LinkOption.NOFOLLOW_LINKS).getName();
-                if (!owner.equals(user)) {
-                    return "its directory " + directory + " is writable by others and " + below + " is not " + user + "'s";
-                }
+                below = directory;
+                belowAttributes = folder;
             }
             return null;
         } catch (IOException | UnsupportedOperationException | IllegalArgumentException e) {
