@@ -8,9 +8,9 @@ import java.nio.file.Path;
 import java.nio.file.attribute.BasicFileAttributes;
 import java.nio.file.attribute.FileTime;
 import java.util.ArrayDeque;
+import java.util.ArrayList;
 import java.util.Collections;
 import java.util.Deque;
-import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
@@ -296,7 +296,6 @@ final class PageIndex {
         String volume;
         private final String page;
         private final Deque<Element> open = new ArrayDeque<>();
-        String refname;
         private String textOf;
         private StringBuilder text;
         private Element titled;
@@ -346,13 +345,12 @@ final class PageIndex {
                     volume = collected;
                 } else {
                     refnames.add(collected);
-                    if (refname == null) {
-                        refname = collected;
-                    }
                 }
                 text = null;
             }
             if (element.id != null) {
+                // The page's first name, as far as the page has been read.
+                String refname = refnames.isEmpty() ? null : refnames.get(0);
                 ids.put(element.id, new Target(page, refname, element.title, open.isEmpty(), null));
             }
         }
