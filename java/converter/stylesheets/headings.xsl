@@ -13,21 +13,22 @@
 
   <xsl:key name="quillmorph.option" match="d:varlistentry/d:term[not(@xml:id)]" use="anchors:anchor(string(.))"/>
 
-  <xsl:template match="d:refsection/d:title | d:refsection/d:info/d:title">
-    <xsl:variable name="level" select="count(ancestor-or-self::d:refsection) + count(ancestor::d:refsynopsisdiv)"/>
-    <xsl:element name="h{substring('23456', $level, 1)}" namespace="http://www.w3.org/1999/xhtml">
-      <xsl:apply-templates/>
-      <xsl:call-template name="quillmorph.self.link">
-        <xsl:with-param name="section" select="ancestor::d:refsection[1]"/>
-      </xsl:call-template>
-    </xsl:element>
-  </xsl:template>
-
-  <!-- A man page's numbered sections, as DocBook heads them. -->
-  <xsl:template match="d:refsect1/d:title | d:refsect1/d:info/d:title | d:refsect2/d:title | d:refsect2/d:info/d:title
+  <!-- A section's heading, nested refsections a level down each; a man
+       page's numbered sections (refsect1 to refsect3) as DocBook heads them. -->
+  <xsl:template match="d:refsection/d:title | d:refsection/d:info/d:title | d:refsect1/d:title
+                       | d:refsect1/d:info/d:title | d:refsect2/d:title | d:refsect2/d:info/d:title
                        | d:refsect3/d:title | d:refsect3/d:info/d:title">
-    <xsl:variable name="section" select="ancestor::*[self::d:refsect1 or self::d:refsect2 or self::d:refsect3][1]"/>
-    <xsl:element name="h{substring('234', substring(local-name($section), 8), 1)}" namespace="http://www.w3.org/1999/xhtml">
+    <xsl:variable name="section"
+        select="ancestor::*[self::d:refsection or self::d:refsect1 or self::d:refsect2 or self::d:refsect3][1]"/>
+    <xsl:variable name="level">
+      <xsl:choose>
+        <xsl:when test="$section/self::d:refsection">
+          <xsl:value-of select="count(ancestor-or-self::d:refsection) + count(ancestor::d:refsynopsisdiv)"/>
+        </xsl:when>
+        <xsl:otherwise><xsl:value-of select="substring(local-name($section), 8)"/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:element name="h{substring('23456', $level, 1)}" namespace="http://www.w3.org/1999/xhtml">
       <xsl:apply-templates/>
       <xsl:call-template name="quillmorph.self.link">
         <xsl:with-param name="section" select="$section"/>

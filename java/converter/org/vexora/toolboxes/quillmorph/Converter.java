@@ -65,7 +65,7 @@ public final class Converter {
         PageWarnings warnings = new PageWarnings(input.toString());
         PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit);
         try (InputStream source = in; PageOutput out = PageOutput.open(output, target);
-             DocBookStylesheet.PageTransformer held = stylesheet.transformer(messages, page, warnings)) {
+             DocBookStylesheet.PageTransformer held = stylesheet.transformer(messages, page)) {
             InputSource document = new InputSource(source);
             document.setSystemId(input.toUri().toString());
             try {

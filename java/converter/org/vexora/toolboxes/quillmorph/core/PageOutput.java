@@ -149,7 +149,7 @@ public final class PageOutput implements AutoCloseable {
             try {
                 if (mode == null) {
                     Files.setPosixFilePermissions(temporary, Files.exists(target)
-                    ? Files.getPosixFilePermissions(target)
+                        ? Files.getPosixFilePermissions(target)
                         : PosixFilePermissions.fromString("rw-r--r--"));
                 }
             } catch (UnsupportedOperationException e) {

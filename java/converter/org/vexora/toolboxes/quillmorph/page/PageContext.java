@@ -72,6 +72,10 @@ public final class PageContext {
         return images;
     }
 
+    public PageWarnings warnings() {
+        return warnings;
+    }
+
     public Path outputDirectory() {
         return output.getParent();
     }

@@ -28,10 +28,10 @@ import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.MessageText;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
+import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.page.ListingHighlighter;
 import org.vexora.toolboxes.quillmorph.page.PageContext;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
-import org.vexora.toolboxes.quillmorph.core.Settings;
 
 /**
  * Our customization layer over the DocBook XSL stylesheets, compiled once
@@ -127,8 +127,7 @@ public final class DocBookStylesheet {
      * ask to read goes through our resolver, and the highlighter finds its
      * languages inside the jar. Close it when the page is done.
      */
-    public PageTransformer transformer(MessageCollector messages, PageContext page, PageWarnings warnings)
-            throws ConversionException {
+    public PageTransformer transformer(MessageCollector messages, PageContext page) throws ConversionException {
         Transformer held = transformers.get();
         transformers.remove();
         Transformer transformer;
@@ -141,7 +140,7 @@ public final class DocBookStylesheet {
         controller.setMessageEmitter(messages);
         controller.setLineNumbering(true);
         transformer.setErrorListener(new SilentErrorListener());
-        transformer.setURIResolver(new TransformationResolver(settings.docbook, warnings));
+        transformer.setURIResolver(new TransformationResolver(settings.docbook, page.warnings()));
         transformer.setParameter("highlight.xslthl.config", HIGHLIGHTER_CONFIGURATION);
         transformer.setParameter(WRONG_ROOT_PARAMETER, WRONG_ROOT);
         transformer.setParameter(PageContext.PARAMETER, page);
