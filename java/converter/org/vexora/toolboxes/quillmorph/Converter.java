@@ -59,6 +59,7 @@ public final class Converter {
         PageInput.check(input);
         Path target = PageOutput.target(output);
         PageInput.checkDistinct(input, target, output);
+        stylesheet.prepare();
 
         InputStream in = PageInput.open(input);
         MessageCollector messages = new MessageCollector();

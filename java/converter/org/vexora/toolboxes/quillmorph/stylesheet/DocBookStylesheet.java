@@ -1,6 +1,8 @@
 package org.vexora.toolboxes.quillmorph.stylesheet;
 
 import com.icl.saxon.Controller;
+import com.icl.saxon.PreparedStyleSheet;
+import com.icl.saxon.om.NamePool;
 
 import java.io.InputStream;
 import java.io.OutputStream;
@@ -12,6 +14,9 @@ import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Properties;
+import java.util.concurrent.atomic.AtomicBoolean;
+import java.util.concurrent.atomic.AtomicReference;
+import java.util.function.Consumer;
 
 import javax.xml.transform.Source;
 import javax.xml.transform.Templates;
@@ -61,10 +66,32 @@ public final class DocBookStylesheet {
     private volatile Templates templates;
     /** A transformer keeps the stylesheets' own documents loaded; each thread reuses its own. */
     private final ThreadLocal<Transformer> transformers = new ThreadLocal<>();
+    /** Those documents, built ahead of the first page for the first transformer made. */
+    private final AtomicReference<PrebuiltDocuments> prebuilt = new AtomicReference<>();
+    private final AtomicBoolean preparing = new AtomicBoolean();
 
     /** The stylesheets that settings locate, compiled (or read from their snapshot) when first used. */
     public DocBookStylesheet(Settings settings) {
         this.settings = settings;
+    }
+
+    /**
+     * Starts making the compiled stylesheet on a thread of its own, so that
+     * the first page's own preparations run beside it; a failure is left
+     * for the page to meet and report.
+     */
+    public void prepare() {
+        if (templates == null && preparing.compareAndSet(false, true)) {
+            Thread thread = new Thread(() -> {
+                try {
+                    templates();
+                } catch (ConversionException e) {
+                    // The page asks again, and says why.
+                }
+            }, "quillmorph stylesheet");
+            thread.setDaemon(true);
+            thread.start();
+        }
     }
 
     /**
@@ -79,12 +106,25 @@ public final class DocBookStylesheet {
                 compiled = templates;
                 if (compiled == null) {
                     Thread warming = warmUp();
-                    compiled = fromSnapshot();
+                    // The stylesheets' documents are built from the moment the snapshot's names are read.
+                    AtomicReference<PrebuiltDocuments> documents = new AtomicReference<>();
+                    compiled = fromSnapshot(names -> {
+                        if (documents.get() == null) {
+                            documents.set(PrebuiltDocuments.start(names, settings.docbook));
+                        }
+                    });
                     if (compiled == null) {
+                        if (documents.get() != null) {
+                            documents.getAndSet(null).stylesheetMissing();
+                        }
                         compiled = compile(settings.docbook, new ArrayList<>());
+                        documents.set(PrebuiltDocuments.start(((PreparedStyleSheet) compiled).getNamePool(),
+                            settings.docbook));
                     }
+                    documents.get().stylesheetReady(compiled);
                     // The first page finds everything warm rather than meeting half of it itself.
                     joinQuietly(warming);
+                    prebuilt.set(documents.get());
                     templates = compiled;
                 }
             }
@@ -131,8 +171,14 @@ public final class DocBookStylesheet {
         Transformer held = transformers.get();
         transformers.remove();
         Transformer transformer;
+        PrebuiltDocuments documents = null;
         try {
-            transformer = held != null ? held : templates().newTransformer();
+            if (held != null) {
+                transformer = held;
+            } else {
+                transformer = templates().newTransformer();
+                documents = prebuilt.getAndSet(null);
+            }
         } catch (TransformerConfigurationException e) {
             throw new ConversionException("The DocBook stylesheets could not be prepared: " + e.getMessage(), e);
         }
@@ -140,7 +186,7 @@ public final class DocBookStylesheet {
         controller.setMessageEmitter(messages);
         controller.setLineNumbering(true);
         transformer.setErrorListener(new SilentErrorListener());
-        transformer.setURIResolver(new TransformationResolver(settings.docbook, page.warnings()));
+        transformer.setURIResolver(new TransformationResolver(settings.docbook, page.warnings(), documents));
         transformer.setParameter("highlight.xslthl.config", HIGHLIGHTER_CONFIGURATION);
         transformer.setParameter(WRONG_ROOT_PARAMETER, WRONG_ROOT);
         transformer.setParameter(PageContext.PARAMETER, page);
@@ -177,12 +223,13 @@ public final class DocBookStylesheet {
         }
     }
 
-    private Templates fromSnapshot() {
+    /** The stylesheet from the snapshot, or null; names hears of its name pool as soon as that is read. */
+    private Templates fromSnapshot(Consumer<NamePool> names) {
         if (settings.snapshot == null) {
             return null;
         }
         try {
-            return StylesheetSnapshot.load(settings);
+            return StylesheetSnapshot.load(settings, names);
         } catch (LinkageError e) {
             // Kryo is not on the class path: the snapshot cannot be read.
             return null;

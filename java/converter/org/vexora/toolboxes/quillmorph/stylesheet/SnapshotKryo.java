@@ -8,6 +8,7 @@ import com.esotericsoftware.kryo.io.Input;
 import com.esotericsoftware.kryo.io.Output;
 import com.esotericsoftware.kryo.util.DefaultClassResolver;
 import com.esotericsoftware.kryo.util.MapReferenceResolver;
+import com.icl.saxon.om.NamePool;
 
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
@@ -24,6 +25,7 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
 import java.util.TreeSet;
+import java.util.function.Consumer;
 
 import javax.xml.transform.SourceLocator;
 import javax.xml.transform.TransformerException;
@@ -55,12 +57,33 @@ final class SnapshotKryo extends Kryo {
 
     /** A Kryo that reads and writes only the classes listed, in this order. */
     static SnapshotKryo registering(List<Class<?>> classes) {
+        return strict().registerAll(classes);
+    }
+
+    /** A Kryo that reads and writes no class but Kryo's own until registerAll lists them. */
+    static SnapshotKryo strict() {
         SnapshotKryo kryo = new SnapshotKryo(new ClassNames());
         kryo.setRegistrationRequired(true);
-        for (Class<?> type : classes) {
-            kryo.register(type);
-        }
         return kryo;
+    }
+
+    /** Registers the classes listed, in this order. */
+    SnapshotKryo registerAll(List<Class<?>> classes) {
+        for (Class<?> type : classes) {
+            register(type);
+        }
+        return this;
+    }
+
+    /** Hands each name pool to listener as soon as it is read, before what refers to it. */
+    @SuppressWarnings("unchecked")
+    SnapshotKryo announcingNames(Consumer<NamePool> listener) {
+        // A list without name pools makes a graph without one.
+        Registration names = getClassResolver().getRegistration(NamePool.class);
+        if (names != null) {
+            names.setSerializer(new Announcing<>((Serializer<NamePool>) names.getSerializer(), listener));
+        }
+        return this;
     }
 
     private SnapshotKryo(ClassNames names) {
@@ -107,6 +130,29 @@ final class SnapshotKryo extends Kryo {
         @Override
         protected Registration readName(Input input) {
             throw new KryoException("the snapshot names a class that is not on its list");
+        }
+    }
+
+    /** Another serializer's objects, each handed to a listener once read. */
+    private static final class Announcing<T> extends Serializer<T> {
+        private final Serializer<T> serializer;
+        private final Consumer<T> listener;
+
+        Announcing(Serializer<T> serializer, Consumer<T> listener) {
+            this.serializer = serializer;
+            this.listener = listener;
+        }
+
+        @Override
+        public void write(Kryo kryo, Output output, T object) {
+            serializer.write(kryo, output, object);
+        }
+
+        @Override
+        public T read(Kryo kryo, Input input, Class<T> type) {
+            T object = serializer.read(kryo, input, type);
+            listener.accept(object);
+            return object;
         }
     }
 

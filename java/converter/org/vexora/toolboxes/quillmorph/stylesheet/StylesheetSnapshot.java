@@ -25,7 +25,9 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.HexFormat;
 import java.util.List;
+import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.atomic.AtomicReference;
+import java.util.function.Consumer;
 import java.util.zip.CRC32;
 
 import javax.xml.transform.Templates;
@@ -48,7 +50,7 @@ import org.vexora.toolboxes.quillmorph.core.Settings;
  * from the payload.
  */
 final class StylesheetSnapshot {
-    private static final String MAGIC = "quillmorph stylesheet snapshot 1";
+    private static final String MAGIC = "quillmorph stylesheet snapshot 2";
     /** Saxon's node trees are deep: reading and writing them recurses far. */
     private static final long STACK_BYTES = 512L << 20;
 
@@ -64,7 +66,7 @@ final class StylesheetSnapshot {
         Path docbook = Settings.system().docbook;
         List<Path> modules = new ArrayList<>();
         Templates templates = DocBookStylesheet.compile(docbook, modules);
-        write(Paths.get(arguments[0]), templates, modules, docbook);
+        write(Paths.get(arguments[0]), (PreparedStyleSheet) templates, modules, docbook);
     }
 
     /** A snapshot that is not read, and why. */
@@ -79,12 +81,16 @@ final class StylesheetSnapshot {
         }
     }
 
-    /** The compiled stylesheet from the snapshot that settings name, or null when it cannot be used. */
-    static Templates load(Settings settings) {
+    /**
+     * The compiled stylesheet from the snapshot that settings name, or null
+     * when it cannot be used; names hears of its name pool as soon as that is
+     * read.
+     */
+    static Templates load(Settings settings, Consumer<NamePool> names) {
         Path location = settings.snapshot;
         long start = System.nanoTime();
         try {
-            Templates templates = read(location, settings.docbook);
+            Templates templates = read(location, settings.docbook, names);
             report(settings, "compiled stylesheets read from " + location + " in "
                 + (System.nanoTime() - start) / 1_000_000 + " ms");
             return templates;
@@ -113,6 +119,11 @@ final class StylesheetSnapshot {
 
     /** The stylesheet in the snapshot at location, made of the DocBook stylesheets at docbook. */
     static Templates read(Path location, Path docbook) throws Refused {
+        return read(location, docbook, names -> { });
+    }
+
+    /** The same, telling names of the stylesheet's name pool before the rest is read. */
+    static Templates read(Path location, Path docbook, Consumer<NamePool> names) throws Refused {
         String refused = refusal(location);
         if (refused != null) {
             throw new Refused(refused, false);
@@ -120,6 +131,8 @@ final class StylesheetSnapshot {
         if (!Files.isRegularFile(classList(location))) {
             throw new Refused("its list of classes " + classList(location) + " does not exist", false);
         }
+        // Kryo's own start takes as long as loading the listed classes: the two run side by side.
+        Background<SnapshotKryo> kryo = new Background<>(SnapshotKryo::strict);
         // What is checked is what is read: the files' real paths, whose every directory is then trusted.
         Path snapshot = trusted(location, "");
         Path classes = trusted(classList(location), "its list of classes " + classList(location) + " is not trusted: ");
@@ -130,17 +143,26 @@ final class StylesheetSnapshot {
                 throw new Refused("it is not a snapshot", false);
             }
             // The graph is read while the key is checked, and thrown away if the key is stale.
-            Background<Object> graph = readPayload(in, header,
-                classes(Files.readAllLines(classes, StandardCharsets.UTF_8)));
+            List<String> listed = Files.readAllLines(classes, StandardCharsets.UTF_8);
+            List<CompletableFuture<Class<?>>> loaded = new ArrayList<>();
+            for (String name : listed) {
+                if (!name.isEmpty()) {
+                    loaded.add(new CompletableFuture<>());
+                }
+            }
+            Background<Object> graph = readPayload(in, header, kryo, loaded, names);
+            // Each class is registered as soon as it is loaded here.
+            load(listed, loaded);
             String stale = header.staleness(docbook);
             if (stale != null) {
                 throw new Refused(stale, false);
             }
-            Object read = graph.join();
-            if (!(read instanceof PreparedStyleSheet)) {
+            Object[] read = graph.join() instanceof Object[] ? (Object[]) graph.join() : new Object[0];
+            if (read.length != 2 || !(read[1] instanceof PreparedStyleSheet)
+                || ((PreparedStyleSheet) read[1]).getNamePool() != read[0]) {
                 throw new Refused("it holds no compiled stylesheet", false);
             }
-            PreparedStyleSheet templates = (PreparedStyleSheet) read;
+            PreparedStyleSheet templates = (PreparedStyleSheet) read[1];
             useAsDefault(templates.getNamePool());
             return templates;
         } catch (Refused e) {
@@ -318,18 +340,28 @@ final class StylesheetSnapshot {
         return field;
     }
 
-    /** Writes the snapshot of templates at location, and the list of its classes beside it. */
-    static void write(Path location, Object templates, List<Path> modules, Path docbook) throws Exception {
+    /**
+     * Writes the snapshot of templates at location, and the list of its
+     * classes beside it. The name pool comes first, so that documents can be
+     * built into it while the rest is read.
+     */
+    static void write(Path location, PreparedStyleSheet templates, List<Path> modules, Path docbook)
+        throws Exception {
+        write(location, new Object[] {templates.getNamePool(), templates}, modules, docbook);
+    }
+
+    /** Writes graph as the snapshot at location, and the list of its classes beside it. */
+    static void write(Path location, Object graph, List<Path> modules, Path docbook) throws Exception {
         // A first pass learns the classes the graph holds; the second writes them by number.
         List<String> names = onLargeStack(() -> {
             SnapshotKryo recording = SnapshotKryo.recording();
-            recording.writeClassAndObject(new Output(1 << 20, -1), templates);
+            recording.writeClassAndObject(new Output(1 << 20, -1), graph);
             return recording.recordedClasses();
         });
         List<Class<?>> classes = classes(names);
         byte[] payload = onLargeStack(() -> {
             Output output = new Output(1 << 20, -1);
-            SnapshotKryo.registering(classes).writeClassAndObject(output, templates);
+            SnapshotKryo.registering(classes).writeClassAndObject(output, graph);
             return output.toBytes();
         });
         write(location, modules, payload, names, docbook);
@@ -383,9 +415,29 @@ final class StylesheetSnapshot {
         return classes;
     }
 
-    /** Starts reading the graph of the payload that in is at, once its checksum holds. */
-    private static Background<Object> readPayload(DataInputStream in, Header header, List<Class<?>> classes)
-        throws IOException, Refused {
+    /** Loads the classes of names, each into its future in turn; the first that fails stops it. */
+    private static void load(List<String> names, List<CompletableFuture<Class<?>>> loaded)
+        throws ClassNotFoundException {
+        int index = 0;
+        for (String name : names) {
+            if (!name.isEmpty()) {
+                try {
+                    loaded.get(index++).complete(Class.forName(name, false, StylesheetSnapshot.class.getClassLoader()));
+                } catch (ClassNotFoundException | LinkageError e) {
+                    loaded.get(index - 1).completeExceptionally(e);
+                    throw e;
+                }
+            }
+        }
+    }
+
+    /**
+     * Starts reading the graph of the payload that in is at, once its
+     * checksum holds: with kryo, once it is made, and the classes, each
+     * registered in its turn once it is loaded.
+     */
+    private static Background<Object> readPayload(DataInputStream in, Header header, Background<SnapshotKryo> kryo,
+        List<CompletableFuture<Class<?>>> classes, Consumer<NamePool> names) throws IOException, Refused {
         byte[] payload = new byte[header.payloadLength];
         in.readFully(payload);
         CRC32 checksum = new CRC32();
@@ -394,7 +446,13 @@ final class StylesheetSnapshot {
         if (checksum.getValue() != header.checksum) {
             throw new Refused("its checksum does not match", false);
         }
-        return new Background<>(() -> SnapshotKryo.registering(classes).readClassAndObject(new Input(payload)));
+        return new Background<>(() -> {
+            SnapshotKryo reader = kryo.join();
+            for (CompletableFuture<Class<?>> type : classes) {
+                reader.register(type.join());
+            }
+            return reader.announcingNames(names).readClassAndObject(new Input(payload));
+        });
     }
 
     /** A Controller takes Saxon's default pool: it must be the one the stylesheet's names are in. */

@@ -1,5 +1,7 @@
 package org.vexora.toolboxes.quillmorph.stylesheet;
 
+import com.icl.saxon.om.DocumentInfo;
+
 import java.io.InputStream;
 import java.net.URI;
 import java.nio.file.Path;
@@ -29,27 +31,29 @@ import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 final class TransformationResolver implements URIResolver {
     private final Path docbook;
     private final PageWarnings warnings;
+    private final PrebuiltDocuments prebuilt;
 
-    /** Resolves for one page, whose warnings say what was refused. */
-    TransformationResolver(Path docbook, PageWarnings warnings) {
+    /** Resolves for one page, whose warnings say what was refused, taking what prebuilt (or null) holds. */
+    TransformationResolver(Path docbook, PageWarnings warnings, PrebuiltDocuments prebuilt) {
         this.docbook = docbook.toAbsolutePath().normalize();
         this.warnings = warnings;
+        this.prebuilt = prebuilt;
     }
 
     @Override
     public Source resolve(String href, String base) throws TransformerException {
         String uri = absolute(href, base);
+        String name = uri != null ? documentName(uri) : null;
         try {
-            if (uri != null && uri.startsWith(DocBookStylesheet.LAYER_PREFIX)) {
-                String module = uri.substring(DocBookStylesheet.LAYER_PREFIX.length());
-                InputStream in = module.contains("/") ? null : DocBookStylesheet.class.getResourceAsStream(module);
-                if (in != null) {
-                    InputSource source = new InputSource(in);
-                    source.setSystemId(uri);
-                    return new SAXSource(SecureParsers.reader(), source);
+            if (name != null) {
+                DocumentInfo built = prebuilt != null ? prebuilt.take(name) : null;
+                if (built != null) {
+                    return built;
                 }
-            } else if (uri != null && stylesheetFile(uri)) {
-                return new SAXSource(SecureParsers.reader(), new InputSource(uri));
+                Source source = source(name, uri);
+                if (source != null) {
+                    return source;
+                }
             }
         } catch (ConversionException e) {
             throw new TransformerException(e.getMessage(), e);
@@ -58,6 +62,34 @@ final class TransformationResolver implements URIResolver {
         warnings.add(0, "the stylesheets asked to read " + named
             + ", which is not read: a conversion reads only the page, its images and the pages beside it");
         throw new TransformerException("refused: " + named);
+    }
+
+    /**
+     * The stylesheet document that an absolute uri names, however it is
+     * spelt: one of the layer's modules by its URI, a file inside DocBook's
+     * directory by its path; null for anything else.
+     */
+    String documentName(String uri) {
+        if (uri.startsWith(DocBookStylesheet.LAYER_PREFIX)) {
+            return uri.contains("/") ? null : uri;
+        }
+        Path file = stylesheetFile(uri);
+        return file != null ? file.toString() : null;
+    }
+
+    /** The document of that name at uri, through the secure parser; null when the layer has no such module. */
+    private static Source source(String name, String uri) throws ConversionException {
+        if (name.startsWith(DocBookStylesheet.LAYER_PREFIX)) {
+            InputStream in = DocBookStylesheet.class.getResourceAsStream(name.substring(
+                DocBookStylesheet.LAYER_PREFIX.length()));
+            if (in == null) {
+                return null;
+            }
+            InputSource source = new InputSource(in);
+            source.setSystemId(uri);
+            return new SAXSource(SecureParsers.reader(), source);
+        }
+        return new SAXSource(SecureParsers.reader(), new InputSource(uri));
     }
 
     /** href against base as an absolute URI, or null when it is none. */
@@ -76,17 +108,17 @@ final class TransformationResolver implements URIResolver {
         }
     }
 
-    /** True for a file: URI, without host, inside DocBook's directory. */
-    private boolean stylesheetFile(String uri) {
+    /** The file a file: URI without host names inside DocBook's directory, or null. */
+    private Path stylesheetFile(String uri) {
         try {
             URI parsed = new URI(uri);
             if (!"file".equals(parsed.getScheme()) || (parsed.getAuthority() != null && !parsed.getAuthority().isEmpty())) {
-                return false;
+                return null;
             }
             Path file = Paths.get(parsed).normalize();
-            return file.startsWith(docbook) && !file.equals(docbook);
+            return file.startsWith(docbook) && !file.equals(docbook) ? file : null;
         } catch (java.net.URISyntaxException | IllegalArgumentException | java.nio.file.FileSystemNotFoundException e) {
-            return false;
+            return null;
         }
     }
 }
