@@ -114,6 +114,7 @@ public final class DocBookStylesheet {
                         }
                     });
                     if (compiled == null) {
+                        // Built into a pool that is thrown away, if any.
                         if (documents.get() != null) {
                             documents.getAndSet(null).stylesheetMissing();
                         }

@@ -122,8 +122,41 @@ final class StylesheetSnapshot {
         return read(location, docbook, names -> { });
     }
 
-    /** The same, telling names of the stylesheet's name pool before the rest is read. */
+    /**
+     * The same, telling names of the stylesheet's name pool before the rest
+     * is read; never after this returns, when the pool may be thrown away.
+     */
     static Templates read(Path location, Path docbook, Consumer<NamePool> names) throws Refused {
+        Announcement announcement = new Announcement(names);
+        try {
+            return read(location, docbook, announcement);
+        } finally {
+            announcement.close();
+        }
+    }
+
+    /** Passes a name pool on until closed; the graph may still be read in the background after that. */
+    private static final class Announcement implements Consumer<NamePool> {
+        private final Consumer<NamePool> names;
+        private boolean closed;
+
+        Announcement(Consumer<NamePool> names) {
+            this.names = names;
+        }
+
+        @Override
+        public synchronized void accept(NamePool pool) {
+            if (!closed) {
+                names.accept(pool);
+            }
+        }
+
+        synchronized void close() {
+            closed = true;
+        }
+    }
+
+    private static Templates read(Path location, Path docbook, Announcement names) throws Refused {
         String refused = refusal(location);
         if (refused != null) {
             throw new Refused(refused, false);
@@ -157,7 +190,8 @@ final class StylesheetSnapshot {
             if (stale != null) {
                 throw new Refused(stale, false);
             }
-            Object[] read = graph.join() instanceof Object[] ? (Object[]) graph.join() : new Object[0];
+            Object joined = graph.join();
+            Object[] read = joined instanceof Object[] ? (Object[]) joined : new Object[0];
             if (read.length != 2 || !(read[1] instanceof PreparedStyleSheet)
                 || ((PreparedStyleSheet) read[1]).getNamePool() != read[0]) {
                 throw new Refused("it holds no compiled stylesheet", false);
@@ -420,13 +454,15 @@ final class StylesheetSnapshot {
         throws ClassNotFoundException {
         int index = 0;
         for (String name : names) {
-            if (!name.isEmpty()) {
-                try {
-                    loaded.get(index++).complete(Class.forName(name, false, StylesheetSnapshot.class.getClassLoader()));
-                } catch (ClassNotFoundException | LinkageError e) {
-                    loaded.get(index - 1).completeExceptionally(e);
-                    throw e;
-                }
+            if (name.isEmpty()) {
+                continue;
+            }
+            CompletableFuture<Class<?>> type = loaded.get(index++);
+            try {
+                type.complete(Class.forName(name, false, StylesheetSnapshot.class.getClassLoader()));
+            } catch (ClassNotFoundException | LinkageError e) {
+                type.completeExceptionally(e);
+                throw e;
             }
         }
     }
