@@ -115,10 +115,13 @@ public final class DocBookStylesheet {
                     });
                     if (compiled == null) {
                         // Built into a pool that is thrown away, if any.
-                        if (documents.get() != null) {
-                            documents.getAndSet(null).stylesheetMissing();
+                        PrebuiltDocuments stale = documents.getAndSet(null);
+                        if (stale != null) {
+                            stale.stylesheetMissing();
                         }
                         compiled = compile(settings.docbook, new ArrayList<>());
+                    }
+                    if (documents.get() == null) {
                         documents.set(PrebuiltDocuments.start(((PreparedStyleSheet) compiled).getNamePool(),
                             settings.docbook));
                     }
