@@ -83,7 +83,7 @@ public final class HtmlSyntax extends ProxyEmitter {
             }
             return;
         }
-        if (isHtml(nameCode) && namePool.getLocalName(nameCode).equals("head")) {
+        if (isHead(nameCode)) {
             inHead = true;
         }
         int kept = 0;
@@ -101,6 +101,10 @@ public final class HtmlSyntax extends ProxyEmitter {
         return uri.isEmpty() || uri.equals(XHTML_NAMESPACE);
     }
 
+    private boolean isHead(int nameCode) {
+        return isHtml(nameCode) && namePool.getLocalName(nameCode).equals("head");
+    }
+
     private boolean allowed(int nameCode) {
         String name = namePool.getLocalName(nameCode);
         if (isHtml(nameCode)) {
@@ -109,14 +113,13 @@ public final class HtmlSyntax extends ProxyEmitter {
         return MATHML_NAMESPACE.equals(namePool.getURI(nameCode)) && MarkupAllowlist.mathElement(name);
     }
 
-    private boolean allowedAttribute(int element, Attributes attributes, int index) {
+    /** Whether the attribute at index may be written on the element named element, HTML when html. */
+    private boolean allowedAttribute(String element, boolean html, Attributes attributes, int index) {
         if (!attributes.getURI(index).isEmpty()) {
             return false;
         }
-        String elementName = namePool.getLocalName(element);
         String name = attributes.getLocalName(index);
-        return isHtml(element) ? MarkupAllowlist.htmlAttribute(elementName, name, inHead)
-            : MarkupAllowlist.mathAttribute(elementName, name);
+        return html ? MarkupAllowlist.htmlAttribute(element, name, inHead) : MarkupAllowlist.mathAttribute(element, name);
     }
 
     /**
@@ -126,15 +129,17 @@ public final class HtmlSyntax extends ProxyEmitter {
      * the stylesheets let through, the page runs nothing and styles only
      * through its own CSS.
      */
-    private Attributes cleaned(int element, Attributes attributes) {
+    private Attributes cleaned(int nameCode, Attributes attributes) {
         int length = attributes.getLength();
+        String element = namePool.getLocalName(nameCode);
+        boolean html = isHtml(nameCode);
         boolean unsafe = false;
         boolean styled = false;
         boolean unlisted = false;
         for (int index = 0; index < length; ++index) {
             unsafe |= !harmless(attributes, index);
             styled |= attributes.getLocalName(index).equals("style");
-            unlisted |= !allowedAttribute(element, attributes, index);
+            unlisted |= !allowedAttribute(element, html, attributes, index);
         }
         if (!unsafe && !styled && !unlisted) {
             return attributes;
@@ -145,7 +150,7 @@ public final class HtmlSyntax extends ProxyEmitter {
             String name = attributes.getLocalName(index);
             if (name.equals("style")) {
                 classes.addAll(InlineStyles.classes(attributes.getValue(index), declaration -> warnings.add(0,
-                    "the style " + declaration + " of the element " + namePool.getLocalName(element)
+                    "the style " + declaration + " of the element " + element
                     + " is not written: a page is styled only by its own CSS")));
             } else if (name.equals("class")) {
                 for (String given : attributes.getValue(index).trim().split("\\s+")) {
@@ -153,11 +158,11 @@ public final class HtmlSyntax extends ProxyEmitter {
                         classes.add(given);
                     }
                 }
-            } else if (!allowedAttribute(element, attributes, index)) {
+            } else if (!allowedAttribute(element, html, attributes, index)) {
                 // Handlers are dropped quietly: the stylesheets never write one, and a page's is refused before.
                 if (!name.toLowerCase(Locale.ROOT).startsWith("on")) {
                     warnings.add(0, "the attribute " + attributes.getQName(index) + " of the element "
-                        + namePool.getLocalName(element) + " is not written: it is not on the page's allowlist");
+                        + element + " is not written: it is not on the page's allowlist");
                 }
             } else if (harmless(attributes, index) && !(unsafe && name.equals("target"))) {
                 kept.addAttribute(attributes.getURI(index), name, attributes.getQName(index),
@@ -185,7 +190,7 @@ public final class HtmlSyntax extends ProxyEmitter {
             --dropped;
             return;
         }
-        if (isHtml(nameCode) && namePool.getLocalName(nameCode).equals("head")) {
+        if (isHead(nameCode)) {
             inHead = false;
         }
         super.endElement(html(nameCode));

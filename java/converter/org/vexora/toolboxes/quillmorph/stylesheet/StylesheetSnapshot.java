@@ -176,12 +176,10 @@ final class StylesheetSnapshot {
                 throw new Refused("it is not a snapshot", false);
             }
             // The graph is read while the key is checked, and thrown away if the key is stale.
-            List<String> listed = Files.readAllLines(classes, StandardCharsets.UTF_8);
+            List<String> listed = listed(Files.readAllLines(classes, StandardCharsets.UTF_8));
             List<CompletableFuture<Class<?>>> loaded = new ArrayList<>();
-            for (String name : listed) {
-                if (!name.isEmpty()) {
-                    loaded.add(new CompletableFuture<>());
-                }
+            for (int index = 0; index < listed.size(); ++index) {
+                loaded.add(new CompletableFuture<>());
             }
             Background<Object> graph = readPayload(in, header, kryo, loaded, names);
             // Each class is registered as soon as it is loaded here.
@@ -438,13 +436,27 @@ final class StylesheetSnapshot {
         }
     }
 
-    /** The classes of names, in their order; blank names are no classes. */
+    /** The class names of a list's lines: blank lines name none. */
+    private static List<String> listed(List<String> lines) {
+        List<String> names = new ArrayList<>();
+        for (String line : lines) {
+            if (!line.isEmpty()) {
+                names.add(line);
+            }
+        }
+        return names;
+    }
+
+    /** The listed class of that name, loaded and not initialised. */
+    private static Class<?> listedClass(String name) throws ClassNotFoundException {
+        return Class.forName(name, false, StylesheetSnapshot.class.getClassLoader());
+    }
+
+    /** The classes of names, in their order. */
     private static List<Class<?>> classes(List<String> names) throws ClassNotFoundException {
         List<Class<?>> classes = new ArrayList<>();
         for (String name : names) {
-            if (!name.isEmpty()) {
-                classes.add(Class.forName(name, false, StylesheetSnapshot.class.getClassLoader()));
-            }
+            classes.add(listedClass(name));
         }
         return classes;
     }
@@ -452,14 +464,10 @@ final class StylesheetSnapshot {
     /** Loads the classes of names, each into its future in turn; the first that fails stops it. */
     private static void load(List<String> names, List<CompletableFuture<Class<?>>> loaded)
         throws ClassNotFoundException {
-        int index = 0;
-        for (String name : names) {
-            if (name.isEmpty()) {
-                continue;
-            }
-            CompletableFuture<Class<?>> type = loaded.get(index++);
+        for (int index = 0; index < names.size(); ++index) {
+            CompletableFuture<Class<?>> type = loaded.get(index);
             try {
-                type.complete(Class.forName(name, false, StylesheetSnapshot.class.getClassLoader()));
+                type.complete(listedClass(names.get(index)));
             } catch (ClassNotFoundException | LinkageError e) {
                 type.completeExceptionally(e);
                 throw e;
