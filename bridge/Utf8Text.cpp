@@ -85,6 +85,20 @@ bool disruptive(const std::string &bytes, std::string::size_type position, std::
     }
 }
 
+// A backslash that, followed by x and two hex digits, would read as one of
+// the escapes printable writes; any other backslash (C:\\xml) is shown as is.
+bool readsAsEscape(const std::string &bytes, std::string::size_type position)
+{
+    if (bytes[position] != '\\' || position + 3 >= bytes.size())
+        return false;
+    // Not isxdigit, which follows the locale.
+    const auto hex = [&](std::string::size_type offset) {
+        const char digit = bytes[position + offset];
+        return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f') || (digit >= 'A' && digit <= 'F');
+    };
+    return (bytes[position + 1] == 'x' || bytes[position + 1] == 'X') && hex(2) && hex(3);
+}
+
 // The UTF-16 unit of a 3-byte sequence at position if it is a surrogate of
 // the range [low, low + 0x400), otherwise 0.
 unsigned surrogateAt(const std::string &bytes, std::string::size_type position, unsigned low)
@@ -171,8 +185,7 @@ std::string Utf8Text::printable(const std::string &bytes)
         const std::string::size_type length = sequenceLength(bytes, position);
         if (length == 0) {
             appendEscaped(text, static_cast<unsigned char>(bytes[position++]));
-        } else if (bytes[position] == '\\' && position + 1 < bytes.size() &&
-                   (bytes[position + 1] == 'x' || bytes[position + 1] == 'X')) {
+        } else if (readsAsEscape(bytes, position)) {
             // Written out, so that a path holding \x1b never reads as one holding ESC.
             appendEscaped(text, static_cast<unsigned char>(bytes[position++]));
         } else if (disruptive(bytes, position, length)) {

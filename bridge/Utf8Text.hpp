@@ -29,8 +29,9 @@ public:
     // sequence, C0 and C1 controls, DEL, and the characters that reorder or
     // break a displayed line (bidirectional controls and marks, U+2028,
     // U+2029) appear as \xHH, byte by byte, so that no text can drive the
-    // user's terminal; a backslash before x or X appears as \x5c, so that
-    // no text can pass for another path, while a Windows path reads as it is.
+    // user's terminal; a backslash before x or X and two hex digits appears
+    // as \x5c, so that no text can pass for another path, while a Windows
+    // path (help\xml\page.xml) reads as it is.
     static std::string printable(const std::string &bytes);
 };
 

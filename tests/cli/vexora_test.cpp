@@ -149,9 +149,10 @@ TEST(VexoraConverter, MissingStylesheetsAreOneClearError)
     EXPECT_EQ(outcome.status, 1);
 }
 
+// Folders and files whose names start with x read as typed once their "/" are backslashes.
 TEST(VexoraConverter, BadInputIsOneErrorNamingIt)
 {
-    const std::string input = std::string(TEST_BINARY_DIR) + "/no-such-page.xml";
+    const std::string input = std::string(TEST_BINARY_DIR) + "/xml/xpage.xml";
     const VexoraOutcome outcome = runConverter("XMLConvert5(\"" + input + "\", \"out.html\")");
     EXPECT_EQ(outcome.err, "quillmorph: Error while converting the documentation file " + backslashed(input) +
                                ": The input file " + input + " does not exist.\n");

@@ -31,8 +31,8 @@ public final class PageWarnings {
      * messages: a page's text could otherwise drive it or reorder the line.
      * C0 and C1 controls, DEL, bidirectional controls and marks and line
      * separators appear as the \xHH of their UTF-8 bytes, and a backslash
-     * before x or X as \x5c, so that no text passes for another while a
-     * Windows path reads as it is.
+     * before x or X and two hex digits as \x5c, so that no text passes for
+     * another while a Windows path reads as it is.
      */
     static String printable(String text) {
         StringBuilder shown = new StringBuilder(text.length());
@@ -42,8 +42,7 @@ public final class PageWarnings {
             boolean control = character < 0x20 || (character >= 0x7F && character <= 0x9F) || character == 0x061C
                 || character == 0x200E || character == 0x200F
                 || (character >= 0x2028 && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069)
-                || (character == '\\' && index + 1 < characters.length
-                    && (characters[index + 1] == 'x' || characters[index + 1] == 'X'));
+                || (character == '\\' && readsAsEscape(characters, index));
             boolean loneSurrogate = character >= 0xD800 && character <= 0xDFFF;
             if (!control && !loneSurrogate) {
                 shown.appendCodePoint(character);
@@ -58,6 +57,17 @@ public final class PageWarnings {
             }
         }
         return shown.toString();
+    }
+
+    /** A backslash before x and two hex digits would read as one of the escapes above. */
+    private static boolean readsAsEscape(int[] characters, int index) {
+        return index + 3 < characters.length && (characters[index + 1] == 'x' || characters[index + 1] == 'X')
+            && hexDigit(characters[index + 2]) && hexDigit(characters[index + 3]);
+    }
+
+    private static boolean hexDigit(int character) {
+        return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f')
+            || (character >= 'A' && character <= 'F');
     }
 
     List<String> lines() {
