@@ -13,19 +13,44 @@
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
     exclude-result-prefixes="d xlink urls links warnings">
 
-  <xsl:template match="d:*[@xlink:href and urls:refusal(string(@xlink:href)) != '']
-                     | d:*[@fileref and not(self::d:imagedata) and urls:refusal(string(@fileref)) != '']"
-      priority="2">
-    <xsl:variable name="address" select="string((@xlink:href | @fileref)[1])"/>
-    <xsl:value-of select="warnings:warn(concat('the address ', $address, ' is not written, ',
-        urls:refusal($address), '; the text stays'))"/>
-    <xsl:apply-imports/>
+  <!-- One template for every element with an address, whose choices are
+       made inside it: a pattern that calls a Java function makes Saxon
+       match each element by walking all its siblings, so no pattern of
+       this layer calls one. -->
+  <xsl:template match="d:*[@xlink:href] | d:*[@fileref and not(self::d:imagedata)]" priority="2">
+    <xsl:variable name="refusal">
+      <xsl:choose>
+        <xsl:when test="@xlink:href and urls:refusal(string(@xlink:href)) != ''">
+          <xsl:value-of select="urls:refusal(string(@xlink:href))"/>
+        </xsl:when>
+        <xsl:when test="@fileref and not(self::d:imagedata)">
+          <xsl:value-of select="urls:refusal(string(@fileref))"/>
+        </xsl:when>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:choose>
+      <xsl:when test="$refusal != ''">
+        <xsl:variable name="address" select="string((@xlink:href | @fileref)[1])"/>
+        <xsl:value-of select="warnings:warn(concat('the address ', $address, ' is not written, ',
+            $refusal, '; the text stays'))"/>
+        <xsl:apply-imports/>
+      </xsl:when>
+      <!-- A file to insert is never read, whatever else the element says. -->
+      <xsl:when test="self::d:textdata or self::d:imagedata[@format = 'linespecific']
+                      or self::d:inlinegraphic[@format = 'linespecific']">
+        <xsl:call-template name="quillmorph.text.file"/>
+      </xsl:when>
+      <xsl:when test="@xlink:href">
+        <xsl:call-template name="quillmorph.written.link"/>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-imports/></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <!-- A link the page wrote itself: one to a file beside the page that does
        not exist is a warning; one whose text is its address, or that has
        no text, shows the address once (print adds no copy of it). -->
-  <xsl:template match="d:*[@xlink:href]" priority="1.5">
+  <xsl:template name="quillmorph.written.link">
     <xsl:value-of select="links:sibling(string(@xlink:href))"/>
     <xsl:choose>
       <xsl:when test="(self::d:link or self::d:uri) and not(*)

@@ -4,14 +4,13 @@
      is, no script, only an id. The link is shown on hover and on focus, and
      always where nothing hovers (a touch screen); screen readers name it.
      An option term's id comes from its text (#opt-cmin), numbered when the
-     page has the same option twice. -->
+     page has the same option twice or holds that id itself. Headings go
+     down to h6, HTML's last level. -->
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:anchors="java:org.vexora.toolboxes.quillmorph.page.OptionAnchors"
     exclude-result-prefixes="d anchors">
-
-  <xsl:key name="quillmorph.option" match="d:varlistentry/d:term[not(@xml:id)]" use="anchors:anchor(string(.))"/>
 
   <!-- A section's heading, nested refsections a level down each; a man
        page's numbered sections (refsect1 to refsect3) as DocBook heads them. -->
@@ -28,7 +27,8 @@
         <xsl:otherwise><xsl:value-of select="substring(local-name($section), 8)"/></xsl:otherwise>
       </xsl:choose>
     </xsl:variable>
-    <xsl:element name="h{substring('23456', $level, 1)}" namespace="http://www.w3.org/1999/xhtml">
+    <xsl:element name="h{substring('234566', $level * ($level &lt; 6) + 6 * ($level &gt;= 6), 1)}"
+        namespace="http://www.w3.org/1999/xhtml">
       <xsl:apply-templates/>
       <xsl:call-template name="quillmorph.self.link">
         <xsl:with-param name="section" select="$section"/>
@@ -64,16 +64,7 @@
     <xsl:variable name="id">
       <xsl:choose>
         <xsl:when test="@xml:id"><xsl:value-of select="@xml:id"/></xsl:when>
-        <xsl:otherwise>
-          <xsl:variable name="anchor" select="anchors:anchor(string(.))"/>
-          <xsl:variable name="term" select="."/>
-          <xsl:value-of select="$anchor"/>
-          <xsl:for-each select="key('quillmorph.option', $anchor)">
-            <xsl:if test="generate-id() = generate-id($term) and position() > 1">
-              <xsl:value-of select="concat('-', position())"/>
-            </xsl:if>
-          </xsl:for-each>
-        </xsl:otherwise>
+        <xsl:otherwise><xsl:value-of select="anchors:id(generate-id(), string(.))"/></xsl:otherwise>
       </xsl:choose>
     </xsl:variable>
     <span class="term" id="{$id}">

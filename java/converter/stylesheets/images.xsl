@@ -8,8 +8,9 @@
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:images="java:org.vexora.toolboxes.quillmorph.page.PageImages"
+    xmlns:urls="java:org.vexora.toolboxes.quillmorph.page.SafeUrls"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    exclude-result-prefixes="d images warnings">
+    exclude-result-prefixes="d images urls warnings">
 
   <!-- An image with a caption is a figure. -->
   <xsl:template match="d:mediaobject[d:caption]">
@@ -20,18 +21,69 @@
     </figure>
   </xsl:template>
 
+  <!-- Media on another server would tell it who reads which page, and when:
+       unless the converter's setting allows remote media, each becomes a
+       link to its address, named by its text alternative. -->
+  <xsl:param name="quillmorph.remote.media" select="0"/>
+
+  <xsl:template match="d:videoobject | d:audioobject">
+    <xsl:variable name="remote" select="*[@fileref and urls:remote(string(@fileref))]"/>
+    <xsl:choose>
+      <xsl:when test="$remote and $quillmorph.remote.media != 1">
+        <xsl:for-each select="$remote">
+          <xsl:call-template name="quillmorph.remote.link"/>
+        </xsl:for-each>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-imports/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The context is the data element with the remote address. -->
+  <xsl:template name="quillmorph.remote.link">
+    <xsl:variable name="media" select="ancestor::d:mediaobject[1] | ancestor::d:inlinemediaobject[1]"/>
+    <xsl:variable name="described">
+      <xsl:call-template name="quillmorph.described">
+        <xsl:with-param name="media" select="$media"/>
+      </xsl:call-template>
+    </xsl:variable>
+    <xsl:value-of select="warnings:warn(concat('the ', substring-before(local-name(..), 'object'), ' ', @fileref,
+        ' is on another server and is not loaded when the page is read: it is a link to its address'))"/>
+    <a class="remote-media" href="{@fileref}">
+      <xsl:choose>
+        <xsl:when test="$described != ''"><xsl:value-of select="$described"/></xsl:when>
+        <xsl:otherwise><xsl:value-of select="@fileref"/></xsl:otherwise>
+      </xsl:choose>
+    </a>
+  </xsl:template>
+
+  <xsl:template name="quillmorph.described">
+    <xsl:param name="media"/>
+    <xsl:choose>
+      <xsl:when test="$media/d:alt">
+        <xsl:value-of select="normalize-space($media/d:alt[1])"/>
+      </xsl:when>
+      <xsl:when test="$media/d:textobject/d:phrase">
+        <xsl:value-of select="normalize-space($media/d:textobject/d:phrase[1])"/>
+      </xsl:when>
+    </xsl:choose>
+  </xsl:template>
+
   <xsl:template match="d:imagedata[@fileref and not(@format = 'linespecific') and not(*)]">
+    <xsl:choose>
+      <xsl:when test="$quillmorph.remote.media != 1 and urls:remote(string(@fileref))">
+        <xsl:call-template name="quillmorph.remote.link"/>
+      </xsl:when>
+      <xsl:otherwise><xsl:call-template name="quillmorph.image"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template name="quillmorph.image">
     <xsl:variable name="src" select="images:place(string(@fileref))"/>
     <xsl:variable name="media" select="ancestor::d:mediaobject[1] | ancestor::d:inlinemediaobject[1]"/>
     <xsl:variable name="described">
-      <xsl:choose>
-        <xsl:when test="$media/d:alt">
-          <xsl:value-of select="normalize-space($media/d:alt[1])"/>
-        </xsl:when>
-        <xsl:when test="$media/d:textobject/d:phrase">
-          <xsl:value-of select="normalize-space($media/d:textobject/d:phrase[1])"/>
-        </xsl:when>
-      </xsl:choose>
+      <xsl:call-template name="quillmorph.described">
+        <xsl:with-param name="media" select="$media"/>
+      </xsl:call-template>
     </xsl:variable>
     <xsl:variable name="name">
       <xsl:call-template name="quillmorph.file.name">

@@ -8,25 +8,43 @@
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
-    exclude-result-prefixes="d">
+    xmlns:saxon="http://icl.com/saxon"
+    exclude-result-prefixes="d saxon">
 
-  <!-- What a literallayout holds that is a block, not lines. -->
-  <xsl:variable name="quillmorph.literal.blocks"
-      select="//d:literallayout/*[self::d:programlisting or self::d:screen or self::d:synopsis
+  <!-- What a literallayout holds that is a block, not lines: one test,
+       compiled once, that picks blocks out of a run of siblings in a single
+       pass (saxon:leading stops at the first block), so that the cost of a
+       layout grows with its size alone. -->
+  <xsl:variable name="quillmorph.literal.block.test"
+      select="'self::d:programlisting or self::d:screen or self::d:synopsis
               or self::d:funcsynopsis or self::d:cmdsynopsis or self::d:literallayout or self::d:address
               or self::d:informaltable or self::d:table or self::d:mediaobject or self::d:para or self::d:simpara
               or self::d:itemizedlist or self::d:orderedlist or self::d:variablelist or self::d:blockquote
-              or self::d:example or self::d:informalexample]"/>
+              or self::d:example or self::d:informalexample'"/>
+  <xsl:variable name="quillmorph.literal.block" select="saxon:expression($quillmorph.literal.block.test)"/>
+  <xsl:variable name="quillmorph.literal.line"
+      select="saxon:expression(concat('not(', $quillmorph.literal.block.test, ')'))"/>
 
   <xsl:template match="d:literallayout">
-    <xsl:variable name="blocks" select="$quillmorph.literal.blocks"/>
     <xsl:choose>
-      <xsl:when test="*[count(. | $blocks) = count($blocks)]">
+      <xsl:when test="saxon:exists(*, $quillmorph.literal.block)">
         <div class="literallayout">
           <xsl:call-template name="id.attribute"/>
-          <xsl:call-template name="quillmorph.literal.runs">
-            <xsl:with-param name="nodes" select="node()"/>
-          </xsl:call-template>
+          <!-- Each block as it is anywhere else, each run of lines between them as a pre. -->
+          <xsl:for-each select="node()">
+            <xsl:choose>
+              <xsl:when test="saxon:exists(., $quillmorph.literal.block)">
+                <xsl:apply-templates select="."/>
+              </xsl:when>
+              <xsl:when test="not(preceding-sibling::node()[1])
+                              or saxon:exists(preceding-sibling::node()[1], $quillmorph.literal.block)">
+                <xsl:call-template name="quillmorph.literal.lines">
+                  <xsl:with-param name="run"
+                      select="saxon:leading(. | following-sibling::node(), $quillmorph.literal.line)"/>
+                </xsl:call-template>
+              </xsl:when>
+            </xsl:choose>
+          </xsl:for-each>
         </div>
       </xsl:when>
       <xsl:otherwise>
@@ -38,41 +56,20 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- Siblings as the lines before the first block, the block, then the rest in the same way. -->
-  <xsl:template name="quillmorph.literal.runs">
-    <xsl:param name="nodes"/>
-    <xsl:variable name="blocks" select="$quillmorph.literal.blocks"/>
-    <xsl:variable name="block" select="$nodes[count(. | $blocks) = count($blocks)][1]"/>
-    <xsl:choose>
-      <xsl:when test="$block">
-        <xsl:call-template name="quillmorph.literal.lines">
-          <xsl:with-param name="run" select="$block/preceding-sibling::node()[count(. | $nodes) = count($nodes)]"/>
-        </xsl:call-template>
-        <xsl:apply-templates select="$block"/>
-        <xsl:call-template name="quillmorph.literal.runs">
-          <xsl:with-param name="nodes" select="$block/following-sibling::node()"/>
-        </xsl:call-template>
-      </xsl:when>
-      <xsl:otherwise>
-        <xsl:call-template name="quillmorph.literal.lines">
-          <xsl:with-param name="run" select="$nodes"/>
-        </xsl:call-template>
-      </xsl:otherwise>
-    </xsl:choose>
-  </xsl:template>
-
   <!-- One run of lines as a pre; nothing for a run of blanks. -->
   <xsl:template name="quillmorph.literal.lines">
     <xsl:param name="run"/>
     <xsl:param name="identified" select="0"/>
+    <xsl:variable name="written" select="$run[self::* or self::text()[normalize-space()]]"/>
     <xsl:choose>
-      <xsl:when test="$run[self::* or self::text()[normalize-space()]]">
+      <xsl:when test="$written">
         <pre class="literallayout">
           <xsl:if test="$identified = 1">
             <xsl:call-template name="id.attribute"/>
           </xsl:if>
           <xsl:apply-templates select="$run" mode="quillmorph.literal">
-            <xsl:with-param name="run" select="$run"/>
+            <xsl:with-param name="first" select="$written[1]"/>
+            <xsl:with-param name="last" select="$written[last()]"/>
           </xsl:apply-templates>
         </pre>
       </xsl:when>
@@ -87,13 +84,18 @@
     <xsl:apply-templates select="."/>
   </xsl:template>
 
-  <!-- The run's text without its opening blank lines and closing blanks. -->
+  <!-- The run's text without its opening blank lines and closing blanks.
+       Text opens the run when nothing written comes before it: it is the
+       first written node, or blank with that node next after it (a text
+       node's neighbours are never text, so either test takes a step or two). -->
   <xsl:template match="text()" mode="quillmorph.literal">
-    <xsl:param name="run"/>
-    <xsl:variable name="opens" select="not(preceding-sibling::node()[count(. | $run) = count($run)]
-                                        [self::* or self::text()[normalize-space()]])"/>
-    <xsl:variable name="closes" select="not(following-sibling::node()[count(. | $run) = count($run)]
-                                         [self::* or self::text()[normalize-space()]])"/>
+    <xsl:param name="first"/>
+    <xsl:param name="last"/>
+    <xsl:variable name="blank" select="normalize-space() = ''"/>
+    <xsl:variable name="opens" select="generate-id() = generate-id($first) or ($blank and generate-id(
+        following-sibling::node()[self::* or self::text()[normalize-space()]][1]) = generate-id($first))"/>
+    <xsl:variable name="closes" select="generate-id() = generate-id($last) or ($blank and generate-id(
+        preceding-sibling::node()[self::* or self::text()[normalize-space()]][1]) = generate-id($last))"/>
     <xsl:variable name="opened">
       <xsl:choose>
         <xsl:when test="$opens">
@@ -114,29 +116,67 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- The text without the blank lines it opens with: its leading blanks up
+       to their last line break go. -->
   <xsl:template name="quillmorph.without.blank.lines">
     <xsl:param name="text"/>
+    <xsl:variable name="written" select="normalize-space($text)"/>
+    <xsl:if test="$written != ''">
+      <xsl:variable name="leading" select="substring-before($text, substring($written, 1, 1))"/>
+      <xsl:choose>
+        <xsl:when test="contains($leading, '&#10;')">
+          <xsl:call-template name="quillmorph.after.last.break">
+            <xsl:with-param name="text" select="$leading"/>
+          </xsl:call-template>
+          <xsl:value-of select="substring($text, string-length($leading) + 1)"/>
+        </xsl:when>
+        <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- What follows the last line break of text, which holds one. Halving
+       the text each step keeps the cost linear and the recursion shallow. -->
+  <xsl:template name="quillmorph.after.last.break">
+    <xsl:param name="text"/>
+    <xsl:variable name="half" select="floor(string-length($text) div 2)"/>
+    <xsl:variable name="second" select="substring($text, $half + 1)"/>
     <xsl:choose>
-      <xsl:when test="contains($text, '&#10;') and normalize-space(substring-before($text, '&#10;')) = ''">
-        <xsl:call-template name="quillmorph.without.blank.lines">
-          <xsl:with-param name="text" select="substring-after($text, '&#10;')"/>
+      <xsl:when test="string-length($text) &lt;= 1"/>
+      <xsl:when test="contains($second, '&#10;')">
+        <xsl:call-template name="quillmorph.after.last.break">
+          <xsl:with-param name="text" select="$second"/>
         </xsl:call-template>
       </xsl:when>
-      <xsl:when test="normalize-space($text) = ''"/>
-      <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+      <xsl:otherwise>
+        <xsl:call-template name="quillmorph.after.last.break">
+          <xsl:with-param name="text" select="substring($text, 1, $half)"/>
+        </xsl:call-template>
+        <xsl:value-of select="$second"/>
+      </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
+  <!-- The text without the blanks it closes with, found by halving. -->
   <xsl:template name="quillmorph.without.closing.blanks">
     <xsl:param name="text"/>
-    <xsl:variable name="last" select="substring($text, string-length($text))"/>
+    <xsl:variable name="half" select="floor(string-length($text) div 2)"/>
+    <xsl:variable name="second" select="substring($text, $half + 1)"/>
     <xsl:choose>
-      <xsl:when test="$text != '' and normalize-space($last) = ''">
+      <xsl:when test="string-length($text) &lt;= 1">
+        <xsl:if test="normalize-space($text) != ''"><xsl:value-of select="$text"/></xsl:if>
+      </xsl:when>
+      <xsl:when test="normalize-space($second) = ''">
         <xsl:call-template name="quillmorph.without.closing.blanks">
-          <xsl:with-param name="text" select="substring($text, 1, string-length($text) - 1)"/>
+          <xsl:with-param name="text" select="substring($text, 1, $half)"/>
         </xsl:call-template>
       </xsl:when>
-      <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+      <xsl:otherwise>
+        <xsl:value-of select="substring($text, 1, $half)"/>
+        <xsl:call-template name="quillmorph.without.closing.blanks">
+          <xsl:with-param name="text" select="$second"/>
+        </xsl:call-template>
+      </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 

@@ -24,9 +24,13 @@
     <meta charset="utf-8"/>
     <!-- A help page loads nothing but its own CSS, images and media: no
          script, plugin, frame, form, font, style sheet or connection,
-         whatever the page smuggles in. Links are free. -->
+         whatever the page smuggles in, and nothing from another server
+         unless the converter's setting allows remote media. Links are free. -->
+    <xsl:variable name="remote">
+      <xsl:if test="$quillmorph.remote.media = 1"> http: https:</xsl:if>
+    </xsl:variable>
     <meta http-equiv="Content-Security-Policy"
-        content="default-src 'none'; style-src 'unsafe-inline'; img-src 'self' file: data: http: https:; media-src 'self' file: http: https:; form-action 'none'; base-uri 'none'"/>
+        content="default-src 'none'; style-src 'unsafe-inline'; img-src 'self' file: data:{$remote}; media-src 'self' file:{$remote}; form-action 'none'; base-uri 'none'"/>
     <meta name="viewport" content="width=device-width, initial-scale=1"/>
     <!-- The first name stands for the page: a tab or a bookmark shows no list of ten. -->
     <title>

@@ -52,7 +52,8 @@
     <xsl:text>]</xsl:text>
   </xsl:template>
 
-  <xsl:template match="d:textdata | d:imagedata[@format = 'linespecific'] | d:inlinegraphic[@format = 'linespecific']">
+  <xsl:template match="d:textdata | d:imagedata[@format = 'linespecific'] | d:inlinegraphic[@format = 'linespecific']"
+      name="quillmorph.text.file">
     <xsl:value-of select="warnings:warn(concat('the text file ', (@fileref | @entityref)[1],
         ' is not inserted: a page includes no file'))"/>
   </xsl:template>

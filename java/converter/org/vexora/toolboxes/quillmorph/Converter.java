@@ -3,6 +3,7 @@ package org.vexora.toolboxes.quillmorph;
 import java.io.IOException;
 import java.io.InputStream;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.regex.Pattern;
 
@@ -12,12 +13,14 @@ import javax.xml.transform.sax.SAXSource;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.MessageText;
+import org.vexora.toolboxes.quillmorph.core.PageDeadline;
 import org.vexora.toolboxes.quillmorph.core.PageOutput;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.page.PageContext;
 import org.vexora.toolboxes.quillmorph.page.PageIndexes;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.page.SourceRecord;
 import org.vexora.toolboxes.quillmorph.page.UnmatchedElements;
 import org.vexora.toolboxes.quillmorph.stylesheet.DocBookStylesheet;
 import org.vexora.toolboxes.quillmorph.stylesheet.HtmlSyntax;
@@ -56,6 +59,7 @@ public final class Converter {
 
     /** Converts the page at input into output; warnings go to standard error. */
     public void convert(Path input, Path output) throws ConversionException {
+        PageDeadline deadline = new PageDeadline(settings.timeLimit);
         PageInput.check(input);
         Path target = PageOutput.target(output);
         PageInput.checkDistinct(input, target, output);
@@ -64,18 +68,23 @@ public final class Converter {
         InputStream in = PageInput.open(input);
         MessageCollector messages = new MessageCollector();
         PageWarnings warnings = new PageWarnings(input.toString());
-        PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit);
-        try (InputStream source = in; PageOutput out = PageOutput.open(output, target);
+        SourceRecord source = new SourceRecord(SecureParsers.reader());
+        PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit, deadline, source);
+        try (InputStream read = in; PageOutput out = PageOutput.open(output, target, settings.timeLimit);
              DocBookStylesheet.PageTransformer held = stylesheet.transformer(messages, page)) {
-            InputSource document = new InputSource(source);
+            InputSource document = new InputSource(read);
             document.setSystemId(input.toUri().toString());
             try {
-                held.transformer.transform(new SAXSource(SecureParsers.reader(), document),
-                    new HtmlSyntax(out.stream(), held.transformer.getOutputProperties(), warnings));
-            } catch (TransformerException e) {
+                held.transformer.transform(new SAXSource(source, document),
+                    new HtmlSyntax(out.stream(), held.transformer.getOutputProperties(), warnings, deadline));
+            } catch (TransformerException | PageDeadline.Stopped e) {
+                if (deadline.stopping() != null) {
+                    throw stoppedFailure(input, deadline.stopping());
+                }
                 ConversionException writing = out.writeFailure();
-                throw writing != null ? writing : failure(input, e, messages);
+                throw writing != null ? writing : failure(input, (TransformerException) e, messages);
             }
+            deadline.check();
             String error = messages.firstError();
             if (error != null) {
                 throw new ConversionException("The DocBook stylesheets reported: " + MessageText.withoutFullStop(error));
@@ -89,24 +98,36 @@ public final class Converter {
                 throw e;
             }
             held.succeeded();
-            report(input, messages, warnings);
+            report(messages, warnings, source);
+        } catch (PageDeadline.Stopped e) {
+            throw stoppedFailure(input, e);
         } catch (IOException e) {
+            if (deadline.stopping() != null) {
+                throw stoppedFailure(input, deadline.stopping());
+            }
             throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
         }
     }
 
+    private static ConversionException stoppedFailure(Path input, PageDeadline.Stopped stopped) {
+        return new ConversionException("The conversion of " + input + " was stopped, as " + stopped.getMessage()
+            + "; the output is left as it was");
+    }
+
     /** What the stylesheets said besides errors, and what the layer noticed, as warnings on standard error. */
-    private static void report(Path input, MessageCollector messages, PageWarnings warnings) {
+    private static void report(MessageCollector messages, PageWarnings warnings, SourceRecord source) {
         UnmatchedElements unmatched = new UnmatchedElements();
-        PageWarnings said = new PageWarnings(input.toString());
+        List<String> said = new ArrayList<>();
         for (String message : messages.messages()) {
             if (!unmatched.take(message)) {
-                said.add(0, message);
+                said.add(message);
             }
         }
-        unmatched.report(input, warnings);
+        unmatched.report(source, warnings);
+        for (String message : said) {
+            warnings.add(0, message);
+        }
         warnings.print(System.err);
-        said.print(System.err);
     }
 
     private static ConversionException failure(Path input, TransformerException e, MessageCollector messages) {
@@ -118,6 +139,11 @@ public final class Converter {
             }
         }
         SAXParseException parse = parseError(e);
+        String bound = parse != null ? SecureParsers.boundExceeded(parse) : null;
+        if (bound != null) {
+            return new ConversionException("The file " + input + " is more than a help page may be: line "
+                + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": " + bound, e);
+        }
         if (parse != null) {
             return new ConversionException("The file " + input + " is not well-formed XML: line "
                 + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": "

@@ -56,7 +56,7 @@ public class XMLConvert5Test {
         String html = convertExample("xmlconvert5");
         assertTrue(html.startsWith("<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
             + "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
-            + "img-src 'self' file: data: http: https:; media-src 'self' file: http: https:; form-action 'none'; "
+            + "img-src 'self' file: data:; media-src 'self' file:; form-action 'none'; "
             + "base-uri 'none'\">"
             + "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
             + "<title>XMLConvert5 — converts a DocBook 5 help page into an HTML page</title><style>"));

@@ -4,10 +4,12 @@ import java.io.FilterOutputStream;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.nio.file.AccessDeniedException;
+import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.BasicFileAttributes;
 import java.nio.file.attribute.PosixFilePermission;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.util.Set;
@@ -23,6 +25,8 @@ import java.util.concurrent.ConcurrentHashMap;
 public final class PageOutput implements AutoCloseable {
     /** Temporary files of the conversions in flight, removed should the virtual machine shut down. */
     private static final Set<Path> IN_FLIGHT = ConcurrentHashMap.newKeySet();
+    /** Folders whose leftover temporary files this virtual machine has removed. */
+    private static final Set<Path> SWEPT = ConcurrentHashMap.newKeySet();
 
     static {
         Runtime.getRuntime().addShutdownHook(new Thread(() -> {
@@ -111,32 +115,66 @@ public final class PageOutput implements AutoCloseable {
         return Files.isWritable(target) ? null : Refusal.NOT_WRITABLE;
     }
 
-    /** Makes the temporary file for target, the result of {@link #target}. */
-    public static PageOutput open(Path output, Path target) throws ConversionException {
-        return open(output, target, "page", null);
+    /**
+     * Makes the temporary file for target, the result of {@link #target}.
+     * The first page a virtual machine writes into a folder also removes
+     * the temporary files there that a conversion ended by force left
+     * behind: those of this user older than a conversion may take,
+     * timeLimit seconds.
+     */
+    public static PageOutput open(Path output, Path target, long timeLimit) throws ConversionException {
+        PageOutput page = open(output, target, "page", null);
+        Path directory = page.temporary.getParent();
+        if (SWEPT.add(directory)) {
+            removeLeftovers(directory, page.temporary, timeLimit);
+        }
+        return page;
+    }
+
+    private static void removeLeftovers(Path directory, Path own, long timeLimit) {
+        long before = System.currentTimeMillis() - timeLimit * 1000;
+        try (DirectoryStream<Path> leftovers = Files.newDirectoryStream(directory, ".quillmorph-*.tmp")) {
+            Object user = Files.getAttribute(own, "unix:uid", LinkOption.NOFOLLOW_LINKS);
+            for (Path leftover : leftovers) {
+                BasicFileAttributes attributes =
+                    Files.readAttributes(leftover, BasicFileAttributes.class, LinkOption.NOFOLLOW_LINKS);
+                if (attributes.isRegularFile() && attributes.lastModifiedTime().toMillis() < before
+                    && user.equals(Files.getAttribute(leftover, "unix:uid", LinkOption.NOFOLLOW_LINKS))) {
+                    deleteQuietly(leftover);
+                }
+            }
+        } catch (IOException | UnsupportedOperationException | IllegalArgumentException e) {
+            // Only tidiness is at stake; the page is written all the same.
+        }
     }
 
     /**
      * Makes the temporary file for a file the page brings along (an image),
      * named what in messages; target must have passed {@link #refusal}. Like
      * cp, the copy takes the permissions of source, under the umask, so that
-     * a private file stays private; with source null, those of the page.
+     * a private file stays private; with source null, those of the page
+     * it replaces, or for a new page what shell redirection gives, read and
+     * write for all under the umask.
      */
     public static PageOutput open(Path output, Path target, String what, Path source) throws ConversionException {
         Path directory = target.toAbsolutePath().getParent();
         Path temporary;
         Set<PosixFilePermission> mode = null;
+        boolean replacing = source == null && Files.exists(target);
         try {
             if (source != null) {
                 mode = Files.getPosixFilePermissions(source);
+            } else if (!replacing) {
+                mode = PosixFilePermissions.fromString("rw-rw-rw-");
             }
         } catch (UnsupportedOperationException | IOException e) {
             // Without POSIX permissions on the source, the copy is private to its owner.
             mode = PosixFilePermissions.fromString("rw-------");
         }
         try {
-            // A short name of fixed length: the output's own name may take all a name can hold.
-            temporary = mode == null ? Files.createTempFile(directory, ".quillmorph-", ".tmp")
+            // A short name of fixed length: the output's own name may take all a name can hold. The
+            // mode a file is made with passes the umask, as any file a program makes does.
+            temporary = mode == null || !posix(directory) ? Files.createTempFile(directory, ".quillmorph-", ".tmp")
                 : Files.createTempFile(directory, ".quillmorph-", ".tmp", PosixFilePermissions.asFileAttribute(mode));
         } catch (AccessDeniedException e) {
             throw new ConversionException("The output directory " + directory + " cannot be written");
@@ -147,10 +185,8 @@ public final class PageOutput implements AutoCloseable {
         IN_FLIGHT.add(temporary);
         try {
             try {
-                if (mode == null) {
-                    Files.setPosixFilePermissions(temporary, Files.exists(target)
-                        ? Files.getPosixFilePermissions(target)
-                        : PosixFilePermissions.fromString("rw-r--r--"));
+                if (replacing) {
+                    Files.setPosixFilePermissions(temporary, Files.getPosixFilePermissions(target));
                 }
             } catch (UnsupportedOperationException e) {
                 // Not a POSIX file system: the platform's defaults stand.
@@ -161,6 +197,10 @@ public final class PageOutput implements AutoCloseable {
             forget(temporary);
             throw new ConversionException("The " + what + " could not be written to " + output + ": " + e.getMessage(), e);
         }
+    }
+
+    private static boolean posix(Path directory) {
+        return directory.getFileSystem().supportedFileAttributeViews().contains("posix");
     }
 
     public OutputStream stream() {

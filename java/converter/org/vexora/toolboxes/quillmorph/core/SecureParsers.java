@@ -17,17 +17,32 @@ import org.xml.sax.helpers.DefaultHandler;
 
 /**
  * Readers for help pages that resolve no external entity, DTD or XInclude: a
- * page must not pull in local files or reach the network. The factory is
- * configured once; each page gets a reader of its own.
+ * page must not pull in local files or reach the network. Every page,
+ * sibling, image and stylesheet document is read by the JDK's own parser,
+ * whatever another jar on the class path offers, with bounds on what its
+ * internal entities may expand to (in size as well as in number) and on how
+ * deep its elements nest, so that no document multiplies itself. The
+ * factory is configured once; each document gets a reader of its own.
  */
 public final class SecureParsers {
+    /** The most entity references one document may expand. */
+    public static final int ENTITY_EXPANSIONS = 64_000;
+    /** The most characters all of a document's entities may expand to together. */
+    public static final int ENTITY_CHARACTERS = 1_000_000;
+    /**
+     * The deepest a document's elements may nest: Saxon's tree keeps an
+     * element's depth in 16 bits, and no help page comes near this.
+     */
+    public static final int ELEMENT_DEPTH = 10_000;
+
+    private static final String LIMITS = "http://www.oracle.com/xml/jaxp/properties/";
     private static final SAXParserFactory FACTORY = configuredFactory();
 
     private SecureParsers() {
     }
 
     private static SAXParserFactory configuredFactory() {
-        SAXParserFactory factory = SAXParserFactory.newInstance();
+        SAXParserFactory factory = SAXParserFactory.newDefaultInstance();
         factory.setNamespaceAware(true);
         factory.setXIncludeAware(false);
         factory.setValidating(false);
@@ -43,6 +58,21 @@ public final class SecureParsers {
         return factory;
     }
 
+    /** Which of the bounds above a parse failed on, in words; null for a failure of another kind. */
+    public static String boundExceeded(SAXParseException failure) {
+        String message = String.valueOf(failure.getMessage());
+        if (message.startsWith("JAXP00010001")) {
+            return "its entities are expanded more than " + ENTITY_EXPANSIONS + " times";
+        }
+        if (message.startsWith("JAXP00010003") || message.startsWith("JAXP00010004")) {
+            return "its entities expand to more than " + ENTITY_CHARACTERS + " characters";
+        }
+        if (message.startsWith("JAXP00010006")) {
+            return "its elements nest deeper than " + ELEMENT_DEPTH + " levels";
+        }
+        return null;
+    }
+
     public static XMLReader reader() throws ConversionException {
         if (FACTORY == null) {
             throw new ConversionException("No safe XML parser is available");
@@ -54,6 +84,10 @@ public final class SecureParsers {
                 reader = FACTORY.newSAXParser().getXMLReader();
             }
             reader.setEntityResolver((publicId, systemId) -> new InputSource(new StringReader("")));
+            reader.setProperty(LIMITS + "entityExpansionLimit", ENTITY_EXPANSIONS);
+            reader.setProperty(LIMITS + "totalEntitySizeLimit", ENTITY_CHARACTERS);
+            reader.setProperty(LIMITS + "maxGeneralEntitySizeLimit", ENTITY_CHARACTERS);
+            reader.setProperty(LIMITS + "maxElementDepth", ELEMENT_DEPTH);
             return reader;
         } catch (ParserConfigurationException | SAXException e) {
             throw new ConversionException("No safe XML parser is available: " + e.getMessage(), e);

@@ -24,6 +24,11 @@ public final class Settings {
     /** The most bytes an image may have to be copied. */
     public static final String IMAGE_LIMIT_PROPERTY = "quillmorph.image.limit";
     public static final long DEFAULT_IMAGE_LIMIT = 16L << 20;
+    /** With this true, images and media on other servers are loaded as the page is read. */
+    public static final String REMOTE_MEDIA_PROPERTY = "quillmorph.remote.media";
+    /** The most seconds one page may take before its conversion is stopped. */
+    public static final String TIME_LIMIT_PROPERTY = "quillmorph.time.limit";
+    public static final long DEFAULT_TIME_LIMIT = 300;
 
     public final Path docbook;
     /** Null when no snapshot is configured. */
@@ -31,6 +36,9 @@ public final class Settings {
     public final boolean snapshotReport;
     public final boolean snapshotNamed;
     public final long imageLimit;
+    public final boolean remoteMedia;
+    /** In seconds. */
+    public final long timeLimit;
 
     private Settings(Properties properties, Properties defaults) {
         docbook = Paths.get(properties.getProperty(DOCBOOK_PROPERTY, defaults.getProperty(DOCBOOK_PROPERTY)));
@@ -38,13 +46,19 @@ public final class Settings {
         snapshot = snapshotPath.isEmpty() ? null : Paths.get(snapshotPath);
         snapshotReport = Boolean.parseBoolean(properties.getProperty(SNAPSHOT_REPORT_PROPERTY));
         snapshotNamed = Boolean.parseBoolean(properties.getProperty(SNAPSHOT_NAMED_PROPERTY));
-        long limit;
+        imageLimit = number(properties, IMAGE_LIMIT_PROPERTY, DEFAULT_IMAGE_LIMIT);
+        remoteMedia = Boolean.parseBoolean(properties.getProperty(REMOTE_MEDIA_PROPERTY));
+        long seconds = number(properties, TIME_LIMIT_PROPERTY, DEFAULT_TIME_LIMIT);
+        timeLimit = seconds > 0 ? seconds : DEFAULT_TIME_LIMIT;
+    }
+
+    /** The number a property gives, or the default when it gives none. */
+    private static long number(Properties properties, String name, long fallback) {
         try {
-            limit = Long.parseLong(properties.getProperty(IMAGE_LIMIT_PROPERTY, String.valueOf(DEFAULT_IMAGE_LIMIT)));
+            return Long.parseLong(properties.getProperty(name, String.valueOf(fallback)).trim());
         } catch (NumberFormatException e) {
-            limit = DEFAULT_IMAGE_LIMIT;
+            return fallback;
         }
-        imageLimit = limit;
     }
 
     /** The settings properties give, with the build's defaults for what they leave out. */

@@ -37,13 +37,16 @@ final class ImageFile {
     final Path source;
     final ImageKind kind;
     final byte[] digest;
+    /** Bytes the image had when it was read. */
+    private final long size;
     /** Bytes an image may have. */
     private final long limit;
 
-    private ImageFile(Path source, ImageKind kind, byte[] digest, long limit) {
+    private ImageFile(Path source, ImageKind kind, byte[] digest, long size, long limit) {
         this.source = source;
         this.kind = kind;
         this.digest = digest;
+        this.size = size;
         this.limit = limit;
     }
 
@@ -53,7 +56,7 @@ final class ImageFile {
         try (CountedStream in = open(file, limit)) {
             ImageKind kind = ImageKind.of(in);
             in.drain();
-            return new ImageFile(file, kind, in.digest(), limit);
+            return new ImageFile(file, kind, in.digest(), in.count, limit);
         } catch (TooLarge e) {
             throw new Refused("is larger than " + limit + " bytes");
         } catch (IOException e) {
@@ -79,9 +82,15 @@ final class ImageFile {
 
     /** True when file holds exactly this image; read by streaming, never whole. */
     boolean sameAs(Path file) throws IOException {
-        try (CountedStream in = new CountedStream(Files.newInputStream(file), Long.MAX_VALUE)) {
+        // A file of another size is another image, however large it claims to be.
+        if (Files.size(file) != size) {
+            return false;
+        }
+        try (CountedStream in = new CountedStream(Files.newInputStream(file), size)) {
             in.drain();
             return Arrays.equals(in.digest(), digest);
+        } catch (TooLarge e) {
+            return false;
         }
     }
 

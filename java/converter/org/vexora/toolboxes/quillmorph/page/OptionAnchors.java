@@ -1,30 +1,71 @@
 package org.vexora.toolboxes.quillmorph.page;
 
+import com.icl.saxon.Context;
+
+import java.util.HashMap;
+import java.util.HashSet;
+import java.util.Map;
+import java.util.Set;
+import java.util.regex.Pattern;
+
 /**
- * The id an option term is linked to by: "opt-" and its first word without
- * its leading dashes, so that -cmin, --cmin and the term "-cmin n" all give
- * #opt-cmin. A character that a fragment would have to escape is written as
- * x and its hexadecimal code, so the id reads the same in an address.
+ * The ids option terms are linked to, one page's worth: "opt-" and the
+ * term's first word as it reads, so that -cmin, --cmin and the term
+ * "-cmin n" all give #opt-cmin, ExecStart= gives #opt-ExecStart and
+ * /run/log/journal #opt-run-log-journal. An id is never one the page holds
+ * itself nor one given already: a repeated option is numbered (#opt-cmin-2).
  */
 public final class OptionAnchors {
-    private OptionAnchors() {
+    /** What a word may keep: letters and digits of any script, and - _ . as they are. */
+    private static final Pattern UNREADABLE = Pattern.compile("[^\\p{L}\\p{N}_.-]+");
+    private static final Pattern DASHES = Pattern.compile("^-+|-+$");
+
+    private final Map<String, String> given = new HashMap<>();
+    private final Set<String> taken = new HashSet<>();
+
+    /** The id of the term whose node is node (its generate-id()), the same each time it is asked. */
+    public static String id(Context context, String node, String term) {
+        PageContext page = PageContext.of(context);
+        return page.anchors.give(node, anchor(term), page.source);
     }
 
-    public static String anchor(String term) {
-        String word = term.strip().split("\\s+", 2)[0];
-        String name = word.replaceFirst("^-+", "");
-        if (name.isEmpty()) {
-            name = word;
+    private String give(String node, String anchor, SourceRecord source) {
+        String id = given.get(node);
+        if (id != null) {
+            return id;
         }
+        id = anchor;
+        for (int number = 2; taken.contains(id) || (source != null && source.holdsId(id)); ++number) {
+            id = anchor + "-" + number;
+        }
+        taken.add(id);
+        given.put(node, id);
+        return id;
+    }
+
+    /** The id a term reads as, before it is made unique. */
+    static String anchor(String term) {
+        String word = term.strip().split("\\s+", 2)[0];
+        // A value the option takes (--name=VALUE, --name[=VALUE]) is no part of its name.
+        int value = indexOfAny(word, "=[");
+        String name = value > 0 && !DASHES.matcher(word.substring(0, value)).replaceAll("").isEmpty()
+            ? word.substring(0, value) : word;
+        String readable = DASHES.matcher(UNREADABLE.matcher(name).replaceAll("-")).replaceAll("");
+        if (!readable.isEmpty()) {
+            return "opt-" + readable;
+        }
+        // Nothing readable (a term such as "--" or "+"): its characters by their codes.
         StringBuilder anchor = new StringBuilder("opt-");
-        name.codePoints().forEach(character -> {
-            if ((character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z')
-                || (character >= '0' && character <= '9') || character == '-' || character == '_' || character == '.') {
-                anchor.appendCodePoint(character);
-            } else {
-                anchor.append('x').append(Integer.toHexString(character));
-            }
-        });
+        word.codePoints().forEach(character -> anchor.append('x').append(Integer.toHexString(character)));
         return anchor.toString();
+    }
+
+    private static int indexOfAny(String text, String characters) {
+        for (int index = 0; index < text.length(); ++index) {
+            if (characters.indexOf(text.charAt(index)) >= 0) {
+                return index;
+            }
+        }
+        return -1;
     }
 }

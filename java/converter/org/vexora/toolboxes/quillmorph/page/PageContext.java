@@ -8,6 +8,8 @@ import java.nio.file.Path;
 import java.util.HashSet;
 import java.util.Set;
 
+import org.vexora.toolboxes.quillmorph.core.PageDeadline;
+
 /**
  * One page's conversion, for the stylesheet's extension functions: where
  * the page comes from and goes, its warnings, its images and the page
@@ -24,28 +26,44 @@ public final class PageContext {
     final PageWarnings warnings;
     final PageIndexes indexes;
     final long imageLimit;
+    final PageDeadline deadline;
+    final SourceRecord source;
     final PageImages images = new PageImages();
+    /** The ids given to option terms, by the term's node. */
+    final OptionAnchors anchors = new OptionAnchors();
     /** Directories whose page index this page has brought up to date already. */
     final Set<Path> indexed = new HashSet<>();
     /** Directories looked over again, once per page, for an id that no page held. */
     final Set<Path> lookedOver = new HashSet<>();
 
-    /** A page read from input and written to output, whose images may have at most imageLimit bytes. */
-    public PageContext(Path input, Path output, PageWarnings warnings, PageIndexes indexes, long imageLimit) {
+    /**
+     * A page read from input through source and written to output, whose
+     * images may have at most imageLimit bytes, to be done by deadline.
+     */
+    public PageContext(Path input, Path output, PageWarnings warnings, PageIndexes indexes, long imageLimit,
+                       PageDeadline deadline, SourceRecord source) {
         this.input = input.toAbsolutePath();
         this.output = output.toAbsolutePath();
         this.warnings = warnings;
         this.indexes = indexes;
         this.imageLimit = imageLimit;
+        this.deadline = deadline;
+        this.source = source;
     }
 
-    /** The page whose transformation called an extension function. */
+    /**
+     * The page whose transformation called an extension function. Every
+     * function passes here, so this is where a conversion that must stop
+     * learns it.
+     */
     static PageContext of(Context context) {
         Object parameter = context.getController().getParameter(PARAMETER);
         if (!(parameter instanceof ObjectValue) || !(((ObjectValue) parameter).getObject() instanceof PageContext)) {
             throw new IllegalStateException("the transformation was not readied for a page");
         }
-        return (PageContext) ((ObjectValue) parameter).getObject();
+        PageContext page = (PageContext) ((ObjectValue) parameter).getObject();
+        page.deadline.check();
+        return page;
     }
 
     /** The source line of the context node, or of the nearest node around it that has one; 0 when none does. */

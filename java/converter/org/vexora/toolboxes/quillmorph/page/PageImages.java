@@ -9,6 +9,7 @@ import java.nio.file.InvalidPathException;
 import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.HashMap;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
@@ -35,6 +36,8 @@ public final class PageImages {
 
     /** Images to copy, by the name they get. */
     private final Map<String, Collected> collected = new LinkedHashMap<>();
+    /** Each file the page names, read and checked once however often it is named: an image or why not. */
+    private final Map<Path, Object> read = new HashMap<>();
     /** What {@link #write} made, taken away again should the page not be put in place. */
     private final List<Path> made = new ArrayList<>();
     private Path madeFolder;
@@ -62,7 +65,7 @@ public final class PageImages {
             } catch (InvalidPathException e) {
                 throw new ImageFile.Refused("cannot be a file name here");
             }
-            ImageFile image = ImageFile.read(source, page.imageLimit);
+            ImageFile image = page.images.readOnce(source.toAbsolutePath().normalize(), page.imageLimit);
             String name = name(image);
             page.images.collected.putIfAbsent(name, new Collected(image, fileref, line));
             return FOLDER + "/" + name;
@@ -70,6 +73,22 @@ public final class PageImages {
             page.warnings.add(line, "the image " + fileref + " " + e.getMessage() + "; it is not copied");
             return "";
         }
+    }
+
+    private ImageFile readOnce(Path source, long limit) throws ImageFile.Refused {
+        Object known = read.get(source);
+        if (known == null) {
+            try {
+                known = ImageFile.read(source, limit);
+            } catch (ImageFile.Refused e) {
+                known = e;
+            }
+            read.put(source, known);
+        }
+        if (known instanceof ImageFile.Refused) {
+            throw (ImageFile.Refused) known;
+        }
+        return (ImageFile) known;
     }
 
     /** STEM-DIGEST.EXT, from characters that need no escaping in a URL or a shell. */
@@ -85,21 +104,30 @@ public final class PageImages {
 
     /**
      * Copies the collected images into images/ beside the page, each through
-     * a temporary file and a rename; one that cannot be copied is a warning.
+     * a temporary file and a rename. One whose place is taken by what must
+     * not be replaced is a warning; one that cannot be written (a full disk,
+     * a folder that cannot be made) fails the page, which would show a
+     * missing image: what was made is taken away again, and the old page stays.
      */
-    public void write(Path outputDirectory, PageWarnings warnings) {
+    public void write(Path outputDirectory, PageWarnings warnings) throws ConversionException {
         if (collected.isEmpty()) {
             return;
         }
         Path folder = outputDirectory.resolve(FOLDER);
-        String refused = folderRefusal(folder);
-        for (Map.Entry<String, Collected> entry : collected.entrySet()) {
-            Path target = folder.resolve(entry.getKey());
-            Collected image = entry.getValue();
-            String reason = refused != null ? refused : copy(image.image(), target);
-            if (reason != null) {
-                warnings.add(image.line(), "the image " + image.fileref() + " is not copied to " + target + ": " + reason);
+        try {
+            String refused = folderRefusal(folder);
+            for (Map.Entry<String, Collected> entry : collected.entrySet()) {
+                Path target = folder.resolve(entry.getKey());
+                Collected image = entry.getValue();
+                String reason = refused != null ? refused : copy(image.image(), target);
+                if (reason != null) {
+                    warnings.add(image.line(), "the image " + image.fileref() + " is not copied to " + target + ": "
+                        + reason);
+                }
             }
+        } catch (ConversionException e) {
+            withdraw();
+            throw e;
         }
     }
 
@@ -114,7 +142,7 @@ public final class PageImages {
     }
 
     /** Why nothing can go into folder, or null once it exists as a real folder. */
-    private String folderRefusal(Path folder) {
+    private String folderRefusal(Path folder) throws ConversionException {
         if (Files.isSymbolicLink(folder)) {
             return folder + " is a symbolic link";
         }
@@ -129,12 +157,13 @@ public final class PageImages {
             // Another conversion made it meanwhile.
             return folderRefusal(folder);
         } catch (IOException e) {
-            return folder + " cannot be made: " + e.getMessage();
+            throw new ConversionException("The folder " + folder + " for the page's images cannot be made: "
+                + e.getMessage(), e);
         }
     }
 
-    /** Null once target holds image, else why it does not. */
-    private String copy(ImageFile image, Path target) {
+    /** Null once target holds image, else why its place is refused; a failure to write throws. */
+    private String copy(ImageFile image, Path target) throws ConversionException {
         PageOutput.Refusal refusal = PageOutput.refusal(target, LinkOption.NOFOLLOW_LINKS);
         if (refusal != null) {
             switch (refusal) {
@@ -161,12 +190,11 @@ public final class PageImages {
                 made.add(target);
             }
             return null;
-        } catch (ConversionException e) {
-            return e.getMessage();
         } catch (ImageFile.Refused e) {
             return image.source + " " + e.getMessage();
         } catch (IOException e) {
-            return e.getMessage();
+            throw new ConversionException("The image " + image.source + " could not be written to " + target + ": "
+                + e.getMessage(), e);
         }
     }
 

@@ -34,7 +34,7 @@ public final class PageWarnings {
      * before x or X and two hex digits as \x5c, so that no text passes for
      * another while a Windows path reads as it is.
      */
-    static String printable(String text) {
+    public static String printable(String text) {
         StringBuilder shown = new StringBuilder(text.length());
         int[] characters = text.codePoints().toArray();
         for (int index = 0; index < characters.length; ++index) {

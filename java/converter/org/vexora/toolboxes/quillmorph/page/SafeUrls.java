@@ -52,6 +52,12 @@ public final class SafeUrls {
         return read.substring(0, colon).toLowerCase(Locale.ROOT);
     }
 
+    /** True for an address on another server, which a browser would fetch as the page is read. */
+    public static boolean remote(String url) {
+        String scheme = scheme(url);
+        return "http".equals(scheme) || "https".equals(scheme) || "ftp".equals(scheme);
+    }
+
     /** True for a relative reference without a host or one of the schemes that run nothing. */
     public static boolean allowed(String url) {
         return refusal(url).isEmpty();

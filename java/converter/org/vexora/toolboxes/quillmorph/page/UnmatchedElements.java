@@ -1,27 +1,17 @@
 package org.vexora.toolboxes.quillmorph.page;
 
-import java.nio.file.Path;
-import java.util.ArrayDeque;
 import java.util.ArrayList;
-import java.util.Deque;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
-import org.xml.sax.Attributes;
-import org.xml.sax.Locator;
-import org.xml.sax.helpers.DefaultHandler;
-
-import org.vexora.toolboxes.quillmorph.core.SecureParsers;
-
 /**
  * The stylesheets say "Element X in namespace 'N' encountered in P, but no
  * template matches" for an element they cannot render, without a line. The
  * elements are met in document order, so the k-th such message for X in P
- * is the k-th X in P of the source: one pass over the source, made only for
- * a page that has such messages, gives each its line.
+ * is the k-th X in P of the source, whose line the page's parse recorded.
  */
 public final class UnmatchedElements {
     private static final Pattern MESSAGE = Pattern.compile(
@@ -32,7 +22,7 @@ public final class UnmatchedElements {
     private final List<String> texts = new ArrayList<>();
 
     /** An element as the messages name it: namespace, name, and parent's name (null at the root). */
-    private static String key(String namespace, String name, String parent) {
+    static String key(String namespace, String name, String parent) {
         return namespace + "|" + name + "|" + parent;
     }
 
@@ -50,11 +40,12 @@ public final class UnmatchedElements {
         return true;
     }
 
-    public void report(Path input, PageWarnings warnings) {
+    /** The warnings, each at its element's line as the page's parse recorded it. */
+    public void report(SourceRecord source, PageWarnings warnings) {
         if (keys.isEmpty()) {
             return;
         }
-        Map<String, List<Integer>> lines = linesOf(input);
+        Map<String, List<Integer>> lines = source.linesByKey();
         Map<String, Integer> seen = new HashMap<>();
         for (int index = 0; index < keys.size(); ++index) {
             int occurrence = seen.merge(keys.get(index), 1, Integer::sum) - 1;
@@ -62,34 +53,5 @@ public final class UnmatchedElements {
             int line = found != null && occurrence < found.size() ? found.get(occurrence) : 0;
             warnings.add(line, texts.get(index));
         }
-    }
-
-    /** Line numbers of every element, by its key. */
-    private static Map<String, List<Integer>> linesOf(Path input) {
-        Map<String, List<Integer>> lines = new HashMap<>();
-        DefaultHandler handler = new DefaultHandler() {
-            private final Deque<String> open = new ArrayDeque<>();
-            private Locator locator;
-
-            @Override
-            public void setDocumentLocator(Locator locator) {
-                this.locator = locator;
-            }
-
-            @Override
-            public void startElement(String uri, String local, String qualified, Attributes attributes) {
-                lines.computeIfAbsent(key(uri, local, open.peek()), k -> new ArrayList<>())
-                    .add(locator != null ? locator.getLineNumber() : 0);
-                open.push(qualified);
-            }
-
-            @Override
-            public void endElement(String uri, String local, String qualified) {
-                open.pop();
-            }
-        };
-        // The page has been converted from these very bytes; without lines the warnings still stand.
-        SecureParsers.readQuietly(input, handler);
-        return lines;
     }
 }

@@ -32,6 +32,7 @@ import org.xml.sax.InputSource;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.MessageText;
+import org.vexora.toolboxes.quillmorph.core.PageDeadline;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.page.ListingHighlighter;
@@ -55,6 +56,7 @@ public final class DocBookStylesheet {
     static final String LAYER_PREFIX = "quillmorph-layer:";
     /** The stylesheet parameter through which the layer learns how to mark a page of another kind. */
     private static final String WRONG_ROOT_PARAMETER = "quillmorph.wrong.root";
+    private static final String REMOTE_MEDIA_PARAMETER = "quillmorph.remote.media";
     /** The layer reports a page of another kind with a message that begins so. */
     public static final String WRONG_ROOT = "quillmorph-wrong-root:";
 
@@ -145,7 +147,8 @@ public final class DocBookStylesheet {
         Thread thread = new Thread(() -> {
             try {
                 SecureParsers.reader().parse(new InputSource(new StringReader("<refentry/>")));
-                new HtmlSyntax(OutputStream.nullOutputStream(), new Properties(), new PageWarnings(""));
+                new HtmlSyntax(OutputStream.nullOutputStream(), new Properties(), new PageWarnings(""),
+                    new PageDeadline(Settings.DEFAULT_TIME_LIMIT));
                 ListingHighlighter.load(HIGHLIGHTER_CONFIGURATION);
             } catch (Exception | LinkageError e) {
                 // Only time is at stake: the first page meets the same failure and says why.
@@ -194,6 +197,7 @@ public final class DocBookStylesheet {
         transformer.setParameter("highlight.xslthl.config", HIGHLIGHTER_CONFIGURATION);
         transformer.setParameter(WRONG_ROOT_PARAMETER, WRONG_ROOT);
         transformer.setParameter(PageContext.PARAMETER, page);
+        transformer.setParameter(REMOTE_MEDIA_PARAMETER, settings.remoteMedia ? 1 : 0);
         return new PageTransformer(transformer);
     }
 

@@ -22,6 +22,7 @@ import javax.xml.transform.TransformerException;
 
 import org.xml.sax.Attributes;
 
+import org.vexora.toolboxes.quillmorph.core.PageDeadline;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 import org.vexora.toolboxes.quillmorph.page.SafeUrls;
 
@@ -44,6 +45,8 @@ public final class HtmlSyntax extends ProxyEmitter {
     private final Map<Integer, Integer> htmlNames = new HashMap<>();
     private final Writer page;
     private final PageWarnings warnings;
+    private final PageDeadline deadline;
+    private boolean controlsSaid;
     /** Elements open inside one that is not written; while above 0 nothing is. */
     private int dropped;
     /** Blanks held back until what follows them shows whether they end a line, where they are dropped. */
@@ -51,7 +54,7 @@ public final class HtmlSyntax extends ProxyEmitter {
     private boolean inHead;
 
     /** Writes the page into out as UTF-8, with the stylesheet's output properties; warnings say what is dropped. */
-    public HtmlSyntax(OutputStream out, Properties outputProperties, PageWarnings warnings) {
+    public HtmlSyntax(OutputStream out, Properties outputProperties, PageWarnings warnings, PageDeadline deadline) {
         page = new BufferedWriter(new OutputStreamWriter(out, StandardCharsets.UTF_8));
         HTMLEmitter html = new HTMLEmitter();
         html.setOutputProperties(outputProperties);
@@ -59,6 +62,7 @@ public final class HtmlSyntax extends ProxyEmitter {
         setUnderlyingEmitter(html);
         this.outputProperties = outputProperties;
         this.warnings = warnings;
+        this.deadline = deadline;
     }
 
     @Override
@@ -75,6 +79,7 @@ public final class HtmlSyntax extends ProxyEmitter {
     @Override
     public void startElement(int nameCode, Attributes attributes, int[] namespaces, int namespaceCount)
             throws TransformerException {
+        deadline.check();
         releaseBlanks();
         if (dropped > 0 || !allowed(nameCode)) {
             if (dropped++ == 0) {
@@ -136,12 +141,14 @@ public final class HtmlSyntax extends ProxyEmitter {
         boolean unsafe = false;
         boolean styled = false;
         boolean unlisted = false;
+        boolean controlled = false;
         for (int index = 0; index < length; ++index) {
             unsafe |= !harmless(attributes, index);
             styled |= attributes.getLocalName(index).equals("style");
             unlisted |= !allowedAttribute(element, html, attributes, index);
+            controlled |= firstControl(attributes.getValue(index)) >= 0;
         }
-        if (!unsafe && !styled && !unlisted) {
+        if (!unsafe && !styled && !unlisted && !controlled) {
             return attributes;
         }
         Set<String> classes = new LinkedHashSet<>();
@@ -166,11 +173,11 @@ public final class HtmlSyntax extends ProxyEmitter {
                 }
             } else if (harmless(attributes, index) && !(unsafe && name.equals("target"))) {
                 kept.addAttribute(attributes.getURI(index), name, attributes.getQName(index),
-                    attributes.getType(index), attributes.getValue(index));
+                    attributes.getType(index), withoutControls(attributes.getValue(index)));
             }
         }
         if (!classes.isEmpty()) {
-            kept.addAttribute("", "class", "class", "CDATA", String.join(" ", classes));
+            kept.addAttribute("", "class", "class", "CDATA", withoutControls(String.join(" ", classes)));
         }
         return kept;
     }
@@ -198,8 +205,15 @@ public final class HtmlSyntax extends ProxyEmitter {
 
     @Override
     public void characters(char[] characters, int start, int length) throws TransformerException {
+        deadline.check();
         if (dropped > 0) {
             return;
+        }
+        if (firstControl(characters, start, length) >= 0) {
+            char[] replaced = withoutControls(new String(characters, start, length)).toCharArray();
+            characters = replaced;
+            start = 0;
+            length = replaced.length;
         }
         // Most text holds no blank at a line's end nor at its own: it goes through as it is.
         if (blanks.length() == 0 && !blankAtAnEnd(characters, start, length)) {
@@ -222,6 +236,55 @@ public final class HtmlSyntax extends ProxyEmitter {
             text.getChars(0, kept, written, 0);
             super.characters(written, 0, kept);
         }
+    }
+
+    /**
+     * C0 controls other than tab and line breaks, and C1 controls, which an
+     * XML 1.1 page may hold as character references: HTML has no place for
+     * them, and in a title, a heading or an id they would reach a terminal
+     * or a help viewer as they are.
+     */
+    private static boolean isControl(char character) {
+        return (character < 0x20 && character != '\t' && character != '\n' && character != '\r')
+            || (character >= 0x7F && character <= 0x9F);
+    }
+
+    private static int firstControl(char[] characters, int start, int length) {
+        for (int index = start; index < start + length; ++index) {
+            if (isControl(characters[index])) {
+                return index;
+            }
+        }
+        return -1;
+    }
+
+    private static int firstControl(String text) {
+        for (int index = 0; index < text.length(); ++index) {
+            if (isControl(text.charAt(index))) {
+                return index;
+            }
+        }
+        return -1;
+    }
+
+    /** text with each control as U+FFFD, said once per page. */
+    private String withoutControls(String text) {
+        int first = firstControl(text);
+        if (first < 0) {
+            return text;
+        }
+        if (!controlsSaid) {
+            controlsSaid = true;
+            warnings.add(0, String.format("the page holds the control character U+%04X (and perhaps others),"
+                + " which HTML cannot hold: each is written as U+FFFD", (int) text.charAt(first)));
+        }
+        StringBuilder written = new StringBuilder(text);
+        for (int index = first; index < written.length(); ++index) {
+            if (isControl(written.charAt(index))) {
+                written.setCharAt(index, '\uFFFD');
+            }
+        }
+        return written.toString();
     }
 
     private static boolean isBlank(char character) {

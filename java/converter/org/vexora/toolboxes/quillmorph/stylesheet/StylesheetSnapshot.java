@@ -18,6 +18,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.FileTime;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
@@ -33,6 +34,7 @@ import java.util.zip.CRC32;
 import javax.xml.transform.Templates;
 
 import org.vexora.toolboxes.quillmorph.core.Settings;
+import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
 /**
  * The compiled DocBook stylesheet, written at build time and read back by
@@ -98,7 +100,7 @@ final class StylesheetSnapshot {
             String text = "compiling the stylesheets: the snapshot " + location + " is not used, as " + e.getMessage();
             // Someone else may have put an untrusted file there; a snapshot the user named was meant to be used.
             if (e.untrusted || settings.snapshotNamed) {
-                System.err.println("quillmorph: warning: " + text);
+                System.err.println(PageWarnings.printable("quillmorph: warning: " + text));
             } else {
                 report(settings, text);
             }
@@ -108,7 +110,7 @@ final class StylesheetSnapshot {
 
     private static void report(Settings settings, String text) {
         if (settings.snapshotReport) {
-            System.err.println("quillmorph: " + text);
+            System.err.println(PageWarnings.printable("quillmorph: " + text));
         }
     }
 
@@ -334,7 +336,17 @@ final class StylesheetSnapshot {
         if (!Files.exists(file)) {
             return file + " missing\n";
         }
-        return file + " " + Files.size(file) + " " + Files.getLastModifiedTime(file).toMillis() + "\n";
+        // An editor can keep a file's size and time (touch -r), not its change time or its identity.
+        StringBuilder identity = new StringBuilder().append(file).append(' ').append(Files.size(file)).append(' ')
+            .append(Files.getLastModifiedTime(file).toMillis());
+        try {
+            identity.append(' ').append(((FileTime) Files.getAttribute(file, "unix:ctime")).toMillis())
+                .append(' ').append(Files.getAttribute(file, "unix:dev")).append(' ')
+                .append(Files.getAttribute(file, "unix:ino"));
+        } catch (UnsupportedOperationException | IllegalArgumentException e) {
+            // Not a Unix file system: the size and the time stand alone.
+        }
+        return identity.append('\n').toString();
     }
 
     /**

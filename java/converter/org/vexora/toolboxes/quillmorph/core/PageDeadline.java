@@ -1,0 +1,58 @@
+package org.vexora.toolboxes.quillmorph.core;
+
+/**
+ * When one page's conversion must stop: its thread was interrupted (the
+ * interpreter's Ctrl-C), or the page has taken longer than the time limit.
+ * The page writer and the stylesheet's extension functions ask often, so a
+ * conversion stops within moments; the page's output is left as it was.
+ */
+public final class PageDeadline {
+    private final long seconds;
+    private final long end;
+    /** Set once, on the page's own thread. */
+    private Stopped stopped;
+
+    /** A deadline seconds from now. */
+    public PageDeadline(long seconds) {
+        this.seconds = seconds;
+        this.end = System.nanoTime() + seconds * 1_000_000_000L;
+    }
+
+    /**
+     * Throws {@link Stopped} when the conversion must stop. The thread's
+     * interruption is taken: it was meant for this conversion, and the next
+     * one starts afresh.
+     */
+    public void check() {
+        Stopped stop = stopping();
+        if (stop != null) {
+            throw stop;
+        }
+    }
+
+    /**
+     * Why the conversion must stop, or null, without throwing. Saxon keeps
+     * only the text of what an extension function throws, and a read the
+     * interruption broke fails as a read: the converter asks here.
+     */
+    public Stopped stopping() {
+        if (stopped == null) {
+            if (Thread.interrupted()) {
+                stopped = new Stopped("it was interrupted");
+            } else if (System.nanoTime() - end > 0) {
+                stopped = new Stopped("it took longer than " + seconds + " seconds (the Java property "
+                    + Settings.TIME_LIMIT_PROPERTY + " sets the limit)");
+            }
+        }
+        return stopped;
+    }
+
+    /** A conversion stopped before its end; unchecked, so that it passes through Saxon's calls. */
+    public static final class Stopped extends RuntimeException {
+        private static final long serialVersionUID = 1L;
+
+        Stopped(String reason) {
+            super(reason, null, false, false);
+        }
+    }
+}
