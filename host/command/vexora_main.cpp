@@ -3,6 +3,7 @@
 // command statements against it.
 
 #include "EmbeddedJvm.hpp"
+#include "SignalRelay.hpp"
 #include "StatementParser.hpp"
 #include "vexora_host.h"
 
@@ -62,7 +63,8 @@ const char *const usage =
     "              [--snapshot FILE] [--locale-dir DIR] [-J JAVA_OPTION]... [SCRIPT]\n"
     "Runs STATEMENTS, else the SCRIPT file, else standard input.\n"
     "Environment: VEXORA_MODULE, VEXORA_CLASSPATH, VEXORA_DOCBOOK_XSL, VEXORA_SNAPSHOT,\n"
-    "VEXORA_LOCALEDIR, VEXORA_JAVA_OPTIONS (blank-separated) give the defaults of the options.\n";
+    "VEXORA_LOCALEDIR, VEXORA_CLASS_ARCHIVE, VEXORA_JAVA_OPTIONS (blank-separated) give the\n"
+    "defaults of the options. Ctrl-C stops the command that runs; in a script, the script too.\n";
 
 void fromEnvironment(const char *name, std::string &setting)
 {
@@ -112,7 +114,7 @@ bool parseArguments(int argc, char **argv, Settings &settings)
     return true;
 }
 
-JavaVM *startJavaVM(const Settings &settings)
+JavaVM *startJavaVM(const Settings &settings, JNIEnv **env)
 {
     // The converter's settings, as Java properties: an empty snapshot means none. A snapshot the
     // user named is one whose refusal the converter always reports.
@@ -127,14 +129,21 @@ JavaVM *startJavaVM(const Settings &settings)
         options.push_back("-Xlog:cds=off");
         options.push_back("-Xlog:cds+dynamic=off");
     }
+    // Ctrl-C and SIGTERM are the interpreter's to handle (SignalRelay), not the JVM's.
+    options.push_back("-Xrs");
     options.insert(options.end(), settings.javaOptions.begin(), settings.javaOptions.end());
-    JNIEnv *env = nullptr;
-    return startEmbeddedJvm(settings.classPath, options, &env);
+    return startEmbeddedJvm(settings.classPath, options, env);
 }
 
 class Session {
 public:
-    explicit Session(std::map<std::string, Function> functions) : functions(std::move(functions)) {}
+    Session(std::map<std::string, Function> functions, SignalRelay &relay, JNIEnv *env)
+        : functions(std::move(functions)), relay(relay), env(env)
+    {
+    }
+
+    // True once a command was interrupted (Ctrl-C): a script stops there.
+    bool interrupted() const { return wasInterrupted; }
 
     // Runs the statements of one line; false when one of them failed.
     bool runLine(const std::string &line)
@@ -147,8 +156,11 @@ public:
             return false;
         }
         bool succeeded = true;
-        for (const Statement &statement : statements)
+        for (const Statement &statement : statements) {
             succeeded = run(statement) && succeeded;
+            if (wasInterrupted)
+                break;
+        }
         return succeeded;
     }
 
@@ -169,13 +181,18 @@ private:
                 return false;
             }
         }
+        relay.commandStarts(env);
         vexoraCall(function->second.entry, function->second.index);
+        wasInterrupted = relay.commandEnds();
         for (int index = 0; index < vexoraErrorCount(); ++index)
             std::fputs(vexoraError(index), stderr);
         return vexoraErrorCount() == 0;
     }
 
     std::map<std::string, Function> functions;
+    SignalRelay &relay;
+    JNIEnv *env;
+    bool wasInterrupted = false;
 };
 
 bool runStream(Session &session, std::istream &input, bool prompting)
@@ -188,6 +205,9 @@ bool runStream(Session &session, std::istream &input, bool prompting)
         if (!std::getline(input, line))
             break;
         succeeded = session.runLine(line) && succeeded;
+        // At a prompt an interrupted command ends only itself; a script stops.
+        if (session.interrupted() && !prompting)
+            break;
     }
     if (prompting)
         std::cout << "\n";
@@ -199,12 +219,14 @@ bool runStream(Session &session, std::istream &input, bool prompting)
 int main(int argc, char **argv)
 {
     std::setlocale(LC_ALL, "");
+    SignalRelay::blockSignals();
     Settings settings;
     if (!parseArguments(argc, argv, settings))
         return 2;
     vexoraBindMessages(settings.localeDirectory.c_str());
 
-    JavaVM *jvm = startJavaVM(settings);
+    JNIEnv *env = nullptr;
+    JavaVM *jvm = startJavaVM(settings, &env);
     if (jvm == nullptr) {
         std::fprintf(stderr, gettext("vexora: The Java virtual machine could not be started.\n"));
         return 1;
@@ -222,7 +244,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, gettext("vexora: The module has no gateway entry quillmorph_.\n"));
         return 1;
     }
-    Session session({{"XMLConvert5", Function{entry, 1}}});
+    const bool interactive = settings.inlineStatements.empty() && settings.script.empty() && isatty(STDIN_FILENO) != 0;
+    SignalRelay relay(jvm, env, interactive);
+    Session session({{"XMLConvert5", Function{entry, 1}}}, relay, env);
 
     bool succeeded = true;
     if (!settings.inlineStatements.empty()) {
@@ -238,7 +262,12 @@ int main(int argc, char **argv)
         }
         succeeded = runStream(session, script, false);
     } else {
-        succeeded = runStream(session, std::cin, isatty(STDIN_FILENO) != 0);
+        succeeded = runStream(session, std::cin, interactive);
+    }
+    if (session.interrupted() && !interactive) {
+        std::fflush(stdout);
+        // As a shell reports a script ended by Ctrl-C; the JVM is not waited for.
+        std::_Exit(130);
     }
     jvm->DestroyJavaVM();
     return succeeded ? 0 : 1;

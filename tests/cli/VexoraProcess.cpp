@@ -31,7 +31,8 @@ std::string temporaryPath()
 }
 
 VexoraOutcome runVexora(const std::vector<std::string> &arguments,
-                        const std::vector<std::pair<std::string, std::string>> &environment)
+                        const std::vector<std::pair<std::string, std::string>> &environment,
+                        const std::function<void(pid_t)> &whileRunning)
 {
     const std::string outPath = temporaryPath();
     const std::string errPath = temporaryPath();
@@ -51,6 +52,8 @@ VexoraOutcome runVexora(const std::vector<std::string> &arguments,
         execv(command.c_str(), argv.data());
         _exit(127);
     }
+    if (whileRunning && child > 0)
+        whileRunning(child);
     int status = 0;
     waitpid(child, &status, 0);
     return VexoraOutcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), contents(outPath),

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -157,6 +158,43 @@ TEST(VexoraConverter, BadInputIsOneErrorNamingIt)
     EXPECT_EQ(outcome.err, "quillmorph: Error while converting the documentation file " + backslashed(input) +
                                ": The input file " + input + " does not exist.\n");
     EXPECT_EQ(outcome.status, 1);
+}
+
+// A page large enough that the signal comes while it converts: Ctrl-C
+// stops that conversion with one error and, in a script, the script.
+TEST(VexoraConverter, CtrlCStopsTheConversionAndTheScript)
+{
+    const std::string folder = std::string(TEST_BINARY_DIR) + "/interrupted";
+    std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+    const std::string page = folder + "/long.xml";
+    {
+        std::ofstream source(page);
+        source << "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\"><refnamediv><refname>long"
+                  "</refname><refpurpose>a long page</refpurpose></refnamediv><refsection><title>Text</title>";
+        for (int index = 0; index < 200000; ++index)
+            source << "<para>paragraph " << index << "</para>";
+        source << "</refsection></refentry>\n";
+    }
+    const std::string output = folder + "/long.html";
+    const std::string after = folder + "/after.html";
+    const VexoraOutcome outcome = runVexora(
+        {"-e", "XMLConvert5(\"" + page + "\", \"" + output + "\"); XMLConvert5(\"" + std::string(EXAMPLES_DIR) +
+                   "/besselj.xml\", \"" + after + "\")"},
+        {{"VEXORA_JAVA_OPTIONS", "-Xcheck:jni"}, {"LC_ALL", "C"}},
+        [&](pid_t vexora) {
+            // The page's temporary file shows that its conversion is under way.
+            const std::string underWay = "ls '" + folder + "'/.quillmorph-*.tmp >/dev/null 2>&1";
+            for (int tries = 0; tries < 6000 && std::system(underWay.c_str()) != 0; ++tries)
+                usleep(10000);
+            kill(vexora, SIGINT);
+        });
+    EXPECT_EQ(outcome.err, "quillmorph: Error while converting the documentation file " + backslashed(page) +
+                               ": The conversion of " + page + " was stopped, as it was interrupted; the output is "
+                               "left as it was.\n");
+    EXPECT_EQ(outcome.status, 130);
+    EXPECT_NE(access(output.c_str(), F_OK), 0);
+    EXPECT_NE(access(after.c_str(), F_OK), 0) << "the script went on";
+    EXPECT_NE(std::system(("ls '" + folder + "'/.quillmorph-*.tmp >/dev/null 2>&1").c_str()), 0);
 }
 
 std::string fileText(const std::string &path)

@@ -1,0 +1,66 @@
+package org.vexora.toolboxes.quillmorph;
+
+import java.util.function.IntFunction;
+
+/**
+ * Pages of the shapes that once cost more than their size, each at a size
+ * given: the tests convert them small, the benchmark at growing sizes.
+ */
+public enum PageShapes {
+    /** Empty elements no stylesheet handles, all siblings in one paragraph. */
+    SIBLINGS(count -> section("<para>" + "<unknown/>".repeat(count) + "</para>")),
+    /** Paragraphs, all siblings in one section. */
+    PARAGRAPHS(count -> section(repeat(count, index -> "<para>paragraph " + index + "</para>\n"))),
+    /** One table of count rows of two cells. */
+    TABLE_ROWS(count -> section("<informaltable><tgroup cols=\"2\"><tbody>"
+        + repeat(count, index -> "<row><entry>" + index + "</entry><entry>cell</entry></row>\n")
+        + "</tbody></tgroup></informaltable>")),
+    /** A literallayout whose line ends in count blanks. */
+    TRAILING_BLANKS(count -> section("<literallayout>a line" + " ".repeat(count) + "</literallayout>")),
+    /** A literallayout of count lines, each followed by a listing. */
+    LAYOUT_BLOCKS(count -> section("<literallayout>"
+        + repeat(count, index -> "line " + index + "\n<programlisting>code " + index + "</programlisting>\n")
+        + "</literallayout>")),
+    /** count option terms of the same option. */
+    REPEATED_OPTIONS(count -> section("<variablelist>"
+        + repeat(count, index -> "<varlistentry><term>-v</term><listitem><para>" + index + "</para></listitem>"
+            + "</varlistentry>\n")
+        + "</variablelist>")),
+    /** Phrases nested count deep. */
+    NESTED_PHRASES(count -> section("<para>" + "<phrase>".repeat(count) + "deep" + "</phrase>".repeat(count) + "</para>")),
+    /** Internal entities, each count times the one before, count deep. */
+    NESTED_ENTITIES(count -> {
+        StringBuilder entities = new StringBuilder("<!ENTITY e0 \"words words words words \">");
+        for (int level = 1; level <= count; ++level) {
+            entities.append("<!ENTITY e").append(level).append(" \"")
+                .append(("&e" + (level - 1) + ";").repeat(count)).append("\">");
+        }
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE refentry [" + entities + "]>\n"
+            + section("<para>&e" + count + ";</para>").substring("<?xml version=\"1.0\"?>\n".length());
+    });
+
+    private final IntFunction<String> page;
+
+    PageShapes(IntFunction<String> page) {
+        this.page = page;
+    }
+
+    /** The page of this shape at size count. */
+    public String page(int count) {
+        return page.apply(count);
+    }
+
+    private static String section(String content) {
+        return "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">"
+            + "<refnamediv><refname>shape</refname><refpurpose>a page of one shape</refpurpose></refnamediv>\n"
+            + "<refsection><title>Shape</title>" + content + "</refsection></refentry>\n";
+    }
+
+    private static String repeat(int count, IntFunction<String> part) {
+        StringBuilder text = new StringBuilder();
+        for (int index = 0; index < count; ++index) {
+            text.append(part.apply(index));
+        }
+        return text.toString();
+    }
+}

@@ -1,0 +1,128 @@
+package org.vexora.toolboxes.quillmorph;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
+
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Collection;
+import java.util.List;
+
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+import org.junit.runner.RunWith;
+import org.junit.runners.Parameterized;
+
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+
+/**
+ * Pages that would cost more than their size, or hold what a reader must not
+ * meet: each row a page (a shape at a size, or a fragment) and what its
+ * conversion must say or hold.
+ */
+@RunWith(Parameterized.class)
+public class BoundedPagesTest {
+    @Rule
+    public TemporaryFolder folder = new TemporaryFolder();
+
+    @Parameterized.Parameter(0)
+    public String name;
+    @Parameterized.Parameter(1)
+    public String page;
+    /** The failure's words, or null for a page that converts. */
+    @Parameterized.Parameter(2)
+    public String failure;
+    @Parameterized.Parameter(3)
+    public List<String> held;
+    @Parameterized.Parameter(4)
+    public List<String> warnings;
+
+    private static final String REMOTE = "<para><inlinemediaobject><imageobject>"
+        + "<imagedata fileref=\"http://example.org/a.png\"/></imageobject><textobject><phrase>a picture</phrase>"
+        + "</textobject></inlinemediaobject></para><mediaobject><videoobject>"
+        + "<videodata fileref=\"https://example.org/v.mp4\"/></videoobject></mediaobject>";
+
+    @Parameterized.Parameters(name = "{0}")
+    public static Collection<Object[]> rows() {
+        return List.of(
+            refused("entities that expand beyond their bound", PageShapes.NESTED_ENTITIES.page(8),
+                "its entities expand to more than 1000000 characters"),
+            refused("elements nested deeper than the tree can tell", PageShapes.NESTED_PHRASES.page(40000),
+                "its elements nest deeper than 10000 levels"),
+            converts("elements nested deep within the bound", PageShapes.NESTED_PHRASES.page(500),
+                List.of("deep</span>"), List.of()),
+            converts("a remote image and video are links to their addresses", fragment(REMOTE),
+                List.of("<a class=\"remote-media\" href=\"http://example.org/a.png\">a picture</a>",
+                    "<a class=\"remote-media\" href=\"https://example.org/v.mp4\">https://example.org/v.mp4</a>"),
+                List.of(":3: warning: the image http://example.org/a.png is on another server and is not loaded "
+                    + "when the page is read: it is a link to its address",
+                    ":3: warning: the video https://example.org/v.mp4 is on another server and is not loaded "
+                    + "when the page is read: it is a link to its address")),
+            converts("option ids read as the options do", fragment("<variablelist>"
+                + "<varlistentry><term>ExecStart=</term><listitem><para>a</para></listitem></varlistentry>"
+                + "<varlistentry><term>/run/log/journal</term><listitem><para>b</para></listitem></varlistentry>"
+                + "<varlistentry><term>--color[=WHEN]</term><listitem><para>c</para></listitem></varlistentry>"
+                + "</variablelist>"),
+                List.of("id=\"opt-ExecStart\"", "id=\"opt-run-log-journal\"", "id=\"opt-color\""), List.of()),
+            converts("an option id the page holds itself is not taken twice", fragment("<para><anchor xml:id=\"opt-v\"/>"
+                + "</para><variablelist><varlistentry><term>-v</term><listitem><para>a</para></listitem>"
+                + "</varlistentry></variablelist>"),
+                List.of("id=\"opt-v\"", "<span class=\"term\" id=\"opt-v-2\">"), List.of()),
+            converts("a seventh level's heading is an h6", fragment("<refsection><title>L2</title><refsection>"
+                + "<title>L3</title><refsection><title>L4</title><refsection><title>L5</title><refsection>"
+                + "<title>L6</title><refsection><title>Seventh</title><para>x</para></refsection></refsection>"
+                + "</refsection></refsection></refsection></refsection>"),
+                List.of("<h6>Seventh<a class=\"self-link\""), List.of()),
+            converts("controls of an XML 1.1 page are not written", "<?xml version=\"1.1\"?>\n"
+                + "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\"><refnamediv>"
+                + "<refname>a&#x1b;]0;b&#x7;</refname><refpurpose>p&#x9b;q</refpurpose></refnamediv>"
+                + "<refsection><title>T&#x1b;</title><para>x</para></refsection></refentry>",
+                List.of("<title>a\uFFFD]0;b\uFFFD — p\uFFFDq</title>", "T\uFFFD"),
+                List.of(": warning: the page holds the control character U+001B (and perhaps others), which HTML "
+                    + "cannot hold: each is written as U+FFFD")));
+    }
+
+    private static String fragment(String content) {
+        return "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">"
+            + "<refnamediv><refname>page</refname><refpurpose>a page</refpurpose></refnamediv>\n"
+            + "<refsection><title>Part</title>" + content + "</refsection></refentry>\n";
+    }
+
+    private static Object[] refused(String name, String page, String failure) {
+        return new Object[] {name, page, failure, List.of(), List.of()};
+    }
+
+    private static Object[] converts(String name, String page, List<String> held, List<String> warnings) {
+        return new Object[] {name, page, null, held, warnings};
+    }
+
+    @Test
+    public void convertsAsItsSizeAllowsAndSays() throws Exception {
+        Path input = Files.writeString(folder.getRoot().toPath().resolve("page.xml"), page);
+        Path output = input.resolveSibling("page.html");
+        if (failure != null) {
+            try {
+                Converter.standard().convert(input, output);
+                fail("converted");
+            } catch (ConversionException e) {
+                assertTrue(e.getMessage(), e.getMessage().contains(failure));
+            }
+            assertFalse(Files.exists(output));
+            return;
+        }
+        String said = StandardError.of(input, output);
+        String html = Files.readString(output);
+        for (String fragment : held) {
+            assertTrue(fragment, html.contains(fragment));
+        }
+        List<String> expected = new ArrayList<>();
+        for (String warning : warnings) {
+            expected.add(input + warning);
+        }
+        assertEquals(expected, said.lines().toList());
+    }
+}

@@ -1,0 +1,119 @@
+package org.vexora.toolboxes.quillmorph;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
+import static org.junit.Assume.assumeTrue;
+
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.attribute.FileTime;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.List;
+import java.util.concurrent.TimeUnit;
+
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+
+/** A conversion that must stop or cannot finish leaves the output as it was, and leaves nothing behind. */
+public class StoppedConversionsTest {
+    private static final boolean ROOT = "root".equals(System.getProperty("user.name"));
+
+    @Rule
+    public TemporaryFolder folder = new TemporaryFolder();
+
+    private Path page(String name, String text) throws Exception {
+        return Files.writeString(folder.getRoot().toPath().resolve(name), text);
+    }
+
+    @Test
+    public void anInterruptedThreadStopsItsConversion() throws Exception {
+        Path input = page("long.xml", PageShapes.PARAGRAPHS.page(2000));
+        Path output = page("long.html", "the old page");
+        Thread.currentThread().interrupt();
+        try {
+            Converter.standard().convert(input, output);
+            fail("converted");
+        } catch (ConversionException e) {
+            assertEquals("The conversion of " + input + " was stopped, as it was interrupted; the output is left "
+                + "as it was", e.getMessage());
+        }
+        assertFalse("the interruption was taken", Thread.currentThread().isInterrupted());
+        assertEquals("the old page", Files.readString(output));
+        assertEquals(List.of("long.html", "long.xml"), names());
+        // The next conversion starts afresh.
+        Converter.standard().convert(input, output);
+    }
+
+    @Test
+    public void leftoversOlderThanAConversionAreRemoved() throws Exception {
+        Path out = Files.createDirectory(folder.getRoot().toPath().resolve("out"));
+        Path old = Files.writeString(out.resolve(".quillmorph-1.tmp"), "killed");
+        Files.setLastModifiedTime(old, FileTime.from(System.currentTimeMillis() - TimeUnit.HOURS.toMillis(2),
+            TimeUnit.MILLISECONDS));
+        Path fresh = Files.writeString(out.resolve(".quillmorph-2.tmp"), "in flight");
+        Converter.standard().convert(page("a.xml", PageShapes.PARAGRAPHS.page(1)), out.resolve("a.html"));
+        assertFalse(Files.exists(old));
+        assertTrue(Files.exists(fresh));
+    }
+
+    @Test
+    public void aNewPagesModeFollowsTheUmask() throws Exception {
+        Path input = page("a.xml", PageShapes.PARAGRAPHS.page(1));
+        Path output = folder.getRoot().toPath().resolve("private.html");
+        List<String> command = ConverterProcess.command(input, output);
+        Process process = new ProcessBuilder(concat(List.of("sh", "-c", "umask 077 && exec \"$@\"", "sh"), command))
+            .inheritIO().start();
+        assertEquals(0, process.waitFor());
+        assertEquals("rw-------", PosixFilePermissions.toString(Files.getPosixFilePermissions(output)));
+    }
+
+    /** A disk that fills up as the page's image is written: the page fails, the old one stays. */
+    @Test
+    public void anImageThatCannotBeWrittenFailsThePage() throws Exception {
+        assumeTrue("mounting a small file system needs root", ROOT);
+        Path small = Files.createDirectory(folder.getRoot().toPath().resolve("small"));
+        assumeTrue("tmpfs cannot be mounted here",
+            new ProcessBuilder("mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", small.toString()).start().waitFor() == 0);
+        try {
+            byte[] image = new byte[256 * 1024];
+            byte[] png = {(byte) 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+            System.arraycopy(png, 0, image, 0, png.length);
+            Files.write(folder.getRoot().toPath().resolve("big.png"), image);
+            Path input = page("a.xml", "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
+                + "version=\"5.0\"><refnamediv><refname>a</refname><refpurpose>p</refpurpose></refnamediv><refsection>"
+                + "<title>T</title><mediaobject><imageobject><imagedata fileref=\"big.png\"/></imageobject>"
+                + "<textobject><phrase>big</phrase></textobject></mediaobject></refsection></refentry>");
+            Path output = Files.writeString(small.resolve("a.html"), "the old page");
+            try {
+                Converter.standard().convert(input, output);
+                fail("converted");
+            } catch (ConversionException e) {
+                assertTrue(e.getMessage(), e.getMessage().startsWith("The image " + input.resolveSibling("big.png")
+                    + " could not be written to " + small.resolve("images")));
+            }
+            assertEquals("the old page", Files.readString(output));
+            try (var left = Files.list(small)) {
+                assertEquals(List.of("a.html"), left.map(path -> path.getFileName().toString()).toList());
+            }
+        } finally {
+            new ProcessBuilder("umount", small.toString()).start().waitFor();
+        }
+    }
+
+    private List<String> names() throws Exception {
+        try (var files = Files.list(folder.getRoot().toPath())) {
+            return files.map(path -> path.getFileName().toString()).sorted().toList();
+        }
+    }
+
+    private static List<String> concat(List<String> first, List<String> second) {
+        List<String> both = new java.util.ArrayList<>(first);
+        both.addAll(second);
+        return both;
+    }
+}
