@@ -30,20 +30,17 @@
       <xsl:when test="saxon:exists(*, $quillmorph.literal.block)">
         <div class="literallayout">
           <xsl:call-template name="id.attribute"/>
-          <!-- Each block as it is anywhere else, each run of lines between them as a pre. -->
-          <xsl:for-each select="node()">
-            <xsl:choose>
-              <xsl:when test="saxon:exists(., $quillmorph.literal.block)">
-                <xsl:apply-templates select="."/>
-              </xsl:when>
-              <xsl:when test="not(preceding-sibling::node()[1])
-                              or saxon:exists(preceding-sibling::node()[1], $quillmorph.literal.block)">
-                <xsl:call-template name="quillmorph.literal.lines">
-                  <xsl:with-param name="run"
-                      select="saxon:leading(. | following-sibling::node(), $quillmorph.literal.line)"/>
-                </xsl:call-template>
-              </xsl:when>
-            </xsl:choose>
+          <!-- The lines before the first block, then each block as it is
+               anywhere else followed by the lines up to the next; only
+               forward steps, which stop where the run does. -->
+          <xsl:call-template name="quillmorph.literal.lines">
+            <xsl:with-param name="run" select="saxon:leading(node(), $quillmorph.literal.line)"/>
+          </xsl:call-template>
+          <xsl:for-each select="*[saxon:exists(., $quillmorph.literal.block)]">
+            <xsl:apply-templates select="."/>
+            <xsl:call-template name="quillmorph.literal.lines">
+              <xsl:with-param name="run" select="saxon:leading(following-sibling::node(), $quillmorph.literal.line)"/>
+            </xsl:call-template>
           </xsl:for-each>
         </div>
       </xsl:when>

@@ -71,6 +71,40 @@
     </xsl:if>
   </xsl:template>
 
+  <!-- DocBook's id for a part without one, from its position (id-1.2), is
+       never an id the page holds itself: the page's own keeps its name, and
+       ours (the skip link's and the contents' targets among them) moves on. -->
+  <xsl:template name="object.id">
+    <xsl:param name="object" select="."/>
+    <xsl:choose>
+      <xsl:when test="$object/@id"><xsl:value-of select="$object/@id"/></xsl:when>
+      <xsl:when test="$object/@xml:id"><xsl:value-of select="$object/@xml:id"/></xsl:when>
+      <xsl:otherwise>
+        <xsl:for-each select="$object">
+          <xsl:variable name="numbered">
+            <xsl:text>id-</xsl:text>
+            <xsl:number level="multiple" count="*"/>
+          </xsl:variable>
+          <xsl:call-template name="quillmorph.free.id">
+            <xsl:with-param name="id" select="string($numbered)"/>
+          </xsl:call-template>
+        </xsl:for-each>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template name="quillmorph.free.id">
+    <xsl:param name="id"/>
+    <xsl:choose>
+      <xsl:when test="key('id', $id)">
+        <xsl:call-template name="quillmorph.free.id">
+          <xsl:with-param name="id" select="concat($id, '-')"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><xsl:value-of select="$id"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <!-- One header for the page however many refnamediv it has: every name in
        the h1, then a line per refnamediv. -->
   <xsl:template match="d:refnamediv">

@@ -72,6 +72,11 @@ public class BoundedPagesTest {
                 + "</para><variablelist><varlistentry><term>-v</term><listitem><para>a</para></listitem>"
                 + "</varlistentry></variablelist>"),
                 List.of("id=\"opt-v\"", "<span class=\"term\" id=\"opt-v-2\">"), List.of()),
+            converts("a page's id that DocBook would number a part with", fragment("<para xml:id=\"id-1.3\">mine</para>"
+                + "</refsection><refsection><title>B</title><para>b</para></refsection><refsection><title>C</title>"
+                + "<para>c</para></refsection><refsection><title>D</title><para>d</para>"),
+                List.of("<li><a href=\"#id-1.3-\">B</a></li>", "<p id=\"id-1.3\">mine</p>",
+                    "<div class=\"refsection\" id=\"id-1.3-\">"), List.of()),
             converts("a seventh level's heading is an h6", fragment("<refsection><title>L2</title><refsection>"
                 + "<title>L3</title><refsection><title>L4</title><refsection><title>L5</title><refsection>"
                 + "<title>L6</title><refsection><title>Seventh</title><para>x</para></refsection></refsection>"

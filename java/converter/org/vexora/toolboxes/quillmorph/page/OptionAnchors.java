@@ -22,6 +22,8 @@ public final class OptionAnchors {
 
     private final Map<String, String> given = new HashMap<>();
     private final Set<String> taken = new HashSet<>();
+    /** The next number each anchor would take. */
+    private final Map<String, Integer> numbers = new HashMap<>();
 
     /** The id of the term whose node is node (its generate-id()), the same each time it is asked. */
     public static String id(Context context, String node, String term) {
@@ -34,10 +36,14 @@ public final class OptionAnchors {
         if (id != null) {
             return id;
         }
-        id = anchor;
-        for (int number = 2; taken.contains(id) || (source != null && source.holdsId(id)); ++number) {
-            id = anchor + "-" + number;
+        // Numbers go on from the last one given for this anchor, so that a
+        // page of many repeats does not count them again for each.
+        int number = numbers.getOrDefault(anchor, 1);
+        id = number == 1 ? anchor : anchor + "-" + number;
+        while (taken.contains(id) || (source != null && source.holdsId(id))) {
+            id = anchor + "-" + ++number;
         }
+        numbers.put(anchor, number + 1);
         taken.add(id);
         given.put(node, id);
         return id;
