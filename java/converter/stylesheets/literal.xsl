@@ -85,7 +85,10 @@
        Text opens the run when nothing written comes before it: it is the
        first written node, or blank with that node next after it (a text
        node's neighbours are never text, so either test takes a step or two). -->
-  <xsl:template match="text()" mode="quillmorph.literal">
+  <!-- Above node()'s template, which has the same default priority: an
+       ambiguous match makes Saxon spell out the node's path, a walk over its
+       preceding siblings, for every text node. -->
+  <xsl:template match="text()" mode="quillmorph.literal" priority="0">
     <xsl:param name="first"/>
     <xsl:param name="last"/>
     <xsl:variable name="blank" select="normalize-space() = ''"/>
