@@ -5,11 +5,15 @@ import java.io.InputStream;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Set;
+import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.regex.Pattern;
 
 import javax.xml.transform.TransformerException;
 import javax.xml.transform.sax.SAXSource;
 
+import org.vexora.toolboxes.quillmorph.check.DocBookSchema;
+import org.vexora.toolboxes.quillmorph.check.StructureCheck;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.MessageText;
@@ -42,9 +46,13 @@ public final class Converter {
     private final Settings settings;
     private final DocBookStylesheet stylesheet;
     private final PageIndexes indexes = new PageIndexes();
+    private final DocBookSchema schema;
+    /** Whether the schema's absence has been said, once per converter. */
+    private final AtomicBoolean uncheckedSaid = new AtomicBoolean();
 
     public Converter(Settings settings) {
         this.settings = settings;
+        this.schema = new DocBookSchema(settings.schema);
         this.stylesheet = new DocBookStylesheet(settings);
     }
 
@@ -68,7 +76,12 @@ public final class Converter {
         InputStream in = PageInput.open(input);
         MessageCollector messages = new MessageCollector();
         PageWarnings warnings = new PageWarnings(input.toString());
-        SourceRecord source = new SourceRecord(SecureParsers.reader());
+        StructureCheck check = schema.check(warnings);
+        if (check == null && uncheckedSaid.compareAndSet(false, true)) {
+            System.err.println(PageWarnings.printable("quillmorph: warning: pages are converted without their "
+                + "structure check: " + schema.failure()));
+        }
+        SourceRecord source = new SourceRecord(SecureParsers.reader(), check);
         PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit, deadline, source);
         try (InputStream read = in; PageOutput out = PageOutput.open(output, target, settings.timeLimit);
              DocBookStylesheet.PageTransformer held = stylesheet.transformer(messages, page)) {
@@ -98,7 +111,7 @@ public final class Converter {
                 throw e;
             }
             held.succeeded();
-            report(messages, warnings, source);
+            report(messages, warnings, source, check != null ? check.unknownElements() : Set.of());
         } catch (PageDeadline.Stopped e) {
             throw stoppedFailure(input, e);
         } catch (IOException e) {
@@ -115,7 +128,8 @@ public final class Converter {
     }
 
     /** What the stylesheets said besides errors, and what the layer noticed, as warnings on standard error. */
-    private static void report(MessageCollector messages, PageWarnings warnings, SourceRecord source) {
+    private static void report(MessageCollector messages, PageWarnings warnings, SourceRecord source,
+                               Set<String> checked) {
         UnmatchedElements unmatched = new UnmatchedElements();
         List<String> said = new ArrayList<>();
         for (String message : messages.messages()) {
@@ -123,7 +137,7 @@ public final class Converter {
                 said.add(message);
             }
         }
-        unmatched.report(source, warnings);
+        unmatched.report(source, warnings, checked);
         for (String message : said) {
             warnings.add(0, message);
         }

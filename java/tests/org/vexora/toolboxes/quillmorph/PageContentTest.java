@@ -37,6 +37,12 @@ public class PageContentTest {
             this.html = html;
             this.warnings = warnings;
         }
+
+        /** The warnings but the structure check's: the pages here are not all valid DocBook, on purpose. */
+        List<String> stylesheetWarnings() {
+            String kept = StandardError.withoutStructure(String.join("\n", warnings) + "\n");
+            return kept.isBlank() ? List.of() : Arrays.asList(kept.split("\n"));
+        }
     }
 
     private Converted convert(Path input, Path output) throws Exception {
@@ -90,7 +96,7 @@ public class PageContentTest {
             HELP.resolve("media.xml") + ":11: warning: the image ../other/mark.svg" + noAlternative,
             HELP.resolve("media.xml") + ":14: warning: the image figures/none.png does not "
             + "exist (looked for " + HELP.toAbsolutePath().resolve("figures/none.png") + "); it is not copied"),
-            page.warnings);
+            page.stylesheetWarnings());
 
         // A copy that is already there is left alone, and no name is taken twice.
         FileTime old = FileTime.fromMillis(1_000_000_000_000L);
@@ -196,8 +202,8 @@ public class PageContentTest {
     }
 
     @Test
-    public void aLiftedManPageConvertsWithoutAWarning() throws Exception {
-        assertEquals("the pages it cites elsewhere are no fault", List.of(), convert("manpage").warnings);
+    public void aLiftedManPageConvertsWithoutAStylesheetWarning() throws Exception {
+        assertEquals("the pages it cites elsewhere are no fault", List.of(), convert("manpage").stylesheetWarnings());
     }
 
     @Test
@@ -210,10 +216,8 @@ public class PageContentTest {
     @Test
     public void unmatchedElementsAreWarningsAtTheirLines() throws Exception {
         Converted page = convert("unmatched");
-        String warning = ": warning: no stylesheet handles the element latex in para (in the namespace "
-            + "http://docbook.org/ns/docbook); it is shown as it is";
-        assertEquals(Arrays.asList(HELP.resolve("unmatched.xml") + ":6" + warning,
-            HELP.resolve("unmatched.xml") + ":7" + warning), page.warnings);
+        assertEquals(List.of(HELP.resolve("unmatched.xml") + ":6:24: warning: the element latex is not DocBook's, so no "
+            + "stylesheet handles it and it is shown as it is (2 times on this page)"), page.warnings);
         assertTrue(page.html.contains("x^2"));
     }
 }

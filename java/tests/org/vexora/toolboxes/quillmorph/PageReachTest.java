@@ -178,7 +178,7 @@ public class PageReachTest {
         Path output = directory.resolve("page.html");
         int before = REQUESTS.get();
 
-        String said = StandardError.of(input, output);
+        String said = StandardError.withoutStructure(StandardError.of(input, output));
 
         assertEquals("requests to the server", 0, REQUESTS.get() - before);
         List<String> expected = new ArrayList<>();

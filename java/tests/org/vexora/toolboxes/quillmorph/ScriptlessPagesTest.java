@@ -116,7 +116,7 @@ public class ScriptlessPagesTest {
             + "<refpurpose>hostile</refpurpose></refnamediv><refsection><title>T</title>\n" + body
             + "\n</refsection></refentry>\n");
         Path output = directory.resolve("hostile.html");
-        String said = StandardError.of(input, output);
+        String said = StandardError.withoutStructure(StandardError.of(input, output));
         String html = Files.readString(output);
         assertTrue(html, html.contains(held));
         // The texts that show an address as text are the only places it may stay.

@@ -12,6 +12,15 @@ public final class StandardError {
     private StandardError() {
     }
 
+    /**
+     * What was said but the structure check's warnings, the only ones with a
+     * column (PAGE:LINE:COL:), for the tests of what the stylesheets and the
+     * page writer say about pages that are not valid DocBook on purpose.
+     */
+    public static String withoutStructure(String said) {
+        return said.replaceAll("(?m)^.*:[0-9]+:[0-9]+: warning: .*\n", "");
+    }
+
     /** Converts input into output as the interpreter does and returns what was printed on standard error. */
     public static String of(Path input, Path output) throws ConversionException {
         return of(Converter.standard(), input, output);

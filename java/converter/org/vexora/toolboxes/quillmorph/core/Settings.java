@@ -15,6 +15,10 @@ import java.util.Properties;
 public final class Settings {
     /** The DocBook XSL (namespaced) directory. */
     public static final String DOCBOOK_PROPERTY = "quillmorph.docbook.xsl";
+    /** DocBook 5's RELAX NG schema, which each page is checked against. */
+    public static final String SCHEMA_PROPERTY = "quillmorph.docbook.schema";
+    /** With this true, a page with any warning fails, and its output is not replaced. */
+    public static final String STRICT_PROPERTY = "quillmorph.strict";
     /** The compiled-stylesheet snapshot; empty for none. */
     public static final String SNAPSHOT_PROPERTY = "quillmorph.snapshot";
     /** With this true, standard error says whether the snapshot was used, and if not, why. */
@@ -31,6 +35,8 @@ public final class Settings {
     public static final long DEFAULT_TIME_LIMIT = 300;
 
     public final Path docbook;
+    public final Path schema;
+    public final boolean strict;
     /** Null when no snapshot is configured. */
     public final Path snapshot;
     public final boolean snapshotReport;
@@ -42,6 +48,8 @@ public final class Settings {
 
     private Settings(Properties properties, Properties defaults) {
         docbook = Paths.get(properties.getProperty(DOCBOOK_PROPERTY, defaults.getProperty(DOCBOOK_PROPERTY)));
+        schema = Paths.get(properties.getProperty(SCHEMA_PROPERTY, defaults.getProperty(SCHEMA_PROPERTY, "")));
+        strict = Boolean.parseBoolean(properties.getProperty(STRICT_PROPERTY));
         String snapshotPath = properties.getProperty(SNAPSHOT_PROPERTY, "");
         snapshot = snapshotPath.isEmpty() ? null : Paths.get(snapshotPath);
         snapshotReport = Boolean.parseBoolean(properties.getProperty(SNAPSHOT_REPORT_PROPERTY));

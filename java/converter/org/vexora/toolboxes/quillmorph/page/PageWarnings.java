@@ -23,7 +23,13 @@ public final class PageWarnings {
 
     /** A warning about the source's line; a line below 1 is one nobody could tell. */
     public void add(int line, String text) {
-        texts.add(printable((line > 0 ? page + ":" + line : page) + ": warning: " + MessageText.withoutFullStop(text)));
+        add(line, 0, text);
+    }
+
+    /** A warning about the source's line and column, as PAGE:LINE:COL: when both are known. */
+    public void add(int line, int column, String text) {
+        String place = line > 0 ? page + ":" + line + (column > 0 ? ":" + column : "") : page;
+        texts.add(printable(place + ": warning: " + MessageText.withoutFullStop(text)));
     }
 
     /**

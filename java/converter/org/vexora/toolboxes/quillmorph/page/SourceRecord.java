@@ -13,6 +13,7 @@ import java.util.Set;
 import javax.xml.XMLConstants;
 
 import org.xml.sax.Attributes;
+import org.xml.sax.ContentHandler;
 import org.xml.sax.Locator;
 import org.xml.sax.SAXException;
 import org.xml.sax.XMLReader;
@@ -23,6 +24,7 @@ import org.xml.sax.helpers.XMLFilterImpl;
  * its name and its parent's (for the stylesheets' messages, which name no
  * line), and the ids the page holds. Kept as the page is read, so that
  * nothing reads the input a second time, when it may have been swapped.
+ * The structure check reads the same events.
  */
 public final class SourceRecord extends XMLFilterImpl {
     private final List<String> namespaces = new ArrayList<>();
@@ -33,14 +35,77 @@ public final class SourceRecord extends XMLFilterImpl {
     private final Set<String> ids = new HashSet<>();
     private Locator locator;
 
-    /** Records what reader reads; hand the record to the transformation as its reader. */
-    public SourceRecord(XMLReader reader) {
+    /** Handed every event as well (the structure check), or null. */
+    private final ContentHandler also;
+
+    /** Records what reader reads, handing it to also (or null) too; give the record to the transformation as its reader. */
+    public SourceRecord(XMLReader reader, ContentHandler also) {
         super(reader);
+        this.also = also;
+    }
+
+    @Override
+    public void startDocument() throws SAXException {
+        if (also != null) {
+            also.startDocument();
+        }
+        super.startDocument();
+    }
+
+    @Override
+    public void endDocument() throws SAXException {
+        if (also != null) {
+            also.endDocument();
+        }
+        super.endDocument();
+    }
+
+    @Override
+    public void startPrefixMapping(String prefix, String uri) throws SAXException {
+        if (also != null) {
+            also.startPrefixMapping(prefix, uri);
+        }
+        super.startPrefixMapping(prefix, uri);
+    }
+
+    @Override
+    public void endPrefixMapping(String prefix) throws SAXException {
+        if (also != null) {
+            also.endPrefixMapping(prefix);
+        }
+        super.endPrefixMapping(prefix);
+    }
+
+    @Override
+    public void characters(char[] characters, int start, int length) throws SAXException {
+        if (also != null) {
+            also.characters(characters, start, length);
+        }
+        super.characters(characters, start, length);
+    }
+
+    @Override
+    public void ignorableWhitespace(char[] characters, int start, int length) throws SAXException {
+        if (also != null) {
+            also.ignorableWhitespace(characters, start, length);
+        }
+        super.ignorableWhitespace(characters, start, length);
+    }
+
+    @Override
+    public void processingInstruction(String target, String data) throws SAXException {
+        if (also != null) {
+            also.processingInstruction(target, data);
+        }
+        super.processingInstruction(target, data);
     }
 
     @Override
     public void setDocumentLocator(Locator locator) {
         this.locator = locator;
+        if (also != null) {
+            also.setDocumentLocator(locator);
+        }
         super.setDocumentLocator(locator);
     }
 
@@ -59,12 +124,18 @@ public final class SourceRecord extends XMLFilterImpl {
         if (id != null) {
             ids.add(id);
         }
+        if (also != null) {
+            also.startElement(uri, local, qualified, attributes);
+        }
         super.startElement(uri, local, qualified, attributes);
     }
 
     @Override
     public void endElement(String uri, String local, String qualified) throws SAXException {
         open.pop();
+        if (also != null) {
+            also.endElement(uri, local, qualified);
+        }
         super.endElement(uri, local, qualified);
     }
 

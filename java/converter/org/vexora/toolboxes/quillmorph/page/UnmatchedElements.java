@@ -4,6 +4,7 @@ import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
@@ -20,6 +21,8 @@ public final class UnmatchedElements {
     /** For each message, in order: its element's key and the warning's text. */
     private final List<String> keys = new ArrayList<>();
     private final List<String> texts = new ArrayList<>();
+    /** Each message's element as namespace|name, to leave out those another check said already. */
+    private final List<String> elements = new ArrayList<>();
 
     /** An element as the messages name it: namespace, name, and parent's name (null at the root). */
     static String key(String namespace, String name, String parent) {
@@ -33,6 +36,7 @@ public final class UnmatchedElements {
             return false;
         }
         keys.add(key(matcher.group(2), matcher.group(1), matcher.group(3)));
+        elements.add(matcher.group(2) + "|" + matcher.group(1));
         String parent = matcher.group(3) != null ? " in " + matcher.group(3) : "";
         texts.add("no stylesheet handles the element " + matcher.group(1) + parent
             + (matcher.group(2).isEmpty() ? " (in no namespace)" : " (in the namespace " + matcher.group(2) + ")")
@@ -40,8 +44,11 @@ public final class UnmatchedElements {
         return true;
     }
 
-    /** The warnings, each at its element's line as the page's parse recorded it. */
-    public void report(SourceRecord source, PageWarnings warnings) {
+    /**
+     * The warnings, each at its element's line as the page's parse recorded
+     * it, but for the elements said (namespace|name) already.
+     */
+    public void report(SourceRecord source, PageWarnings warnings, Set<String> said) {
         if (keys.isEmpty()) {
             return;
         }
@@ -51,7 +58,9 @@ public final class UnmatchedElements {
             int occurrence = seen.merge(keys.get(index), 1, Integer::sum) - 1;
             List<Integer> found = lines.get(keys.get(index));
             int line = found != null && occurrence < found.size() ? found.get(occurrence) : 0;
-            warnings.add(line, texts.get(index));
+            if (!said.contains(elements.get(index))) {
+                warnings.add(line, texts.get(index));
+            }
         }
     }
 }

@@ -1,0 +1,122 @@
+package org.vexora.toolboxes.quillmorph.check;
+
+import com.thaiopensource.util.PropertyMapBuilder;
+import com.thaiopensource.validate.IncorrectSchemaException;
+import com.thaiopensource.validate.Schema;
+import com.thaiopensource.validate.ValidateProperty;
+import com.thaiopensource.validate.rng.SAXSchemaReader;
+
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.Collections;
+import java.util.Set;
+import java.util.TreeSet;
+import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.CompletionException;
+
+import org.xml.sax.Attributes;
+import org.xml.sax.InputSource;
+import org.xml.sax.SAXException;
+import org.xml.sax.XMLReader;
+import org.xml.sax.helpers.DefaultHandler;
+
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.SecureParsers;
+import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+
+/**
+ * DocBook 5's RELAX NG schema, read once per converter on a thread of its
+ * own while the stylesheet is read, through the secure parser (the schema
+ * is one file and reads nothing else), with the names of its elements and
+ * attributes for the check's suggestions. A schema is shared by every
+ * thread; each page gets a check of its own.
+ */
+public final class DocBookSchema {
+    /** A schema read, or why not. */
+    private record Read(Schema schema, Set<String> elements, Set<String> attributes, String failure) {
+    }
+
+    private final Path file;
+    private final CompletableFuture<Read> read;
+
+    /** Starts reading the schema at file. */
+    public DocBookSchema(Path file) {
+        this.file = file;
+        CompletableFuture<Read> future = new CompletableFuture<>();
+        Thread thread = new Thread(() -> future.complete(read(file)), "quillmorph schema");
+        thread.setDaemon(true);
+        thread.start();
+        this.read = future;
+    }
+
+    /**
+     * The check of one page, whose problems go to warnings; null when the
+     * schema cannot be read, which the first page says once.
+     */
+    public StructureCheck check(PageWarnings warnings) {
+        Read schema;
+        try {
+            schema = read.join();
+        } catch (CompletionException e) {
+            return null;
+        }
+        if (schema.schema() == null) {
+            return null;
+        }
+        return new StructureCheck(schema.schema(), schema.elements(), schema.attributes(), warnings);
+    }
+
+    /** Why no page is checked, or null when pages are. */
+    public String failure() {
+        return read.join().failure();
+    }
+
+    private static Read read(Path file) {
+        if (!Files.isRegularFile(file)) {
+            return new Read(null, Set.of(), Set.of(), "DocBook's schema " + file
+                + " does not exist (install docbook5-xml or set the Java property quillmorph.docbook.schema)");
+        }
+        try {
+            PropertyMapBuilder properties = new PropertyMapBuilder();
+            properties.put(ValidateProperty.XML_READER_CREATOR, DocBookSchema::reader);
+            properties.put(ValidateProperty.ERROR_HANDLER, new DefaultHandler() {
+                @Override
+                public void error(org.xml.sax.SAXParseException e) throws SAXException {
+                    throw e;
+                }
+            });
+            Schema schema = SAXSchemaReader.getInstance()
+                .createSchema(new InputSource(file.toUri().toString()), properties.toPropertyMap());
+            Set<String> elements = new TreeSet<>();
+            Set<String> attributes = new TreeSet<>();
+            XMLReader names = SecureParsers.reader();
+            names.setContentHandler(new DefaultHandler() {
+                @Override
+                public void startElement(String uri, String local, String qualified, Attributes given) {
+                    String name = given.getValue("name");
+                    if (name != null && name.indexOf(':') < 0) {
+                        (local.equals("element") ? elements : local.equals("attribute") ? attributes : new TreeSet<String>())
+                            .add(name);
+                    }
+                }
+            });
+            names.parse(new InputSource(file.toUri().toString()));
+            return new Read(schema, Collections.unmodifiableSet(elements), Collections.unmodifiableSet(attributes), null);
+        } catch (IOException | SAXException | IncorrectSchemaException | ConversionException | RuntimeException e) {
+            return new Read(null, Set.of(), Set.of(), "DocBook's schema " + file + " cannot be read: " + e.getMessage());
+        }
+    }
+
+    private static XMLReader reader() throws SAXException {
+        try {
+            return SecureParsers.reader();
+        } catch (ConversionException e) {
+            throw new SAXException(e.getMessage(), e);
+        }
+    }
+
+    Path file() {
+        return file;
+    }
+}

@@ -1,0 +1,188 @@
+package org.vexora.toolboxes.quillmorph.check;
+
+import java.util.ArrayList;
+import java.util.LinkedHashSet;
+import java.util.List;
+import java.util.Map;
+import java.util.Set;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+
+import org.vexora.toolboxes.quillmorph.core.DocBook;
+
+/**
+ * The schema's messages in a help page author's words: what is wrong, a
+ * handful of the names that would fit instead of the schema's whole list,
+ * the nearest name for a slip of the keyboard, and what the stylesheets
+ * will do with what is out of place where they drop or move it.
+ */
+final class SchemaMessages {
+    /** The most names a message lists. */
+    private static final int HANDFUL = 5;
+    /** Names an author most often wants, offered first. */
+    private static final List<String> COMMON = List.of("para", "simpara", "title", "refnamediv", "refname",
+        "refpurpose", "refsynopsisdiv", "refsection", "listitem", "term", "varlistentry", "entry", "row",
+        "programlisting", "synopsis", "variablelist", "itemizedlist", "orderedlist", "note", "warning", "example",
+        "informaltable", "table", "mediaobject", "informalequation", "emphasis", "literal", "code", "link", "xref",
+        "replaceable", "option", "function", "role", "xml:id", "xml:lang", "linkend", "xlink:href");
+    /** What the stylesheets do with an element out of its place: "ELEMENT in PARENT" → the consequence. */
+    private static final Map<String, String> CONSEQUENCES = Map.of(
+        "para in varlistentry", "the stylesheets drop its text",
+        "simpara in varlistentry", "the stylesheets drop its text",
+        "table in tgroup", "the stylesheets drop it",
+        "title in refsection", "a section shows its first title only",
+        "title in refsect1", "a section shows its first title only",
+        "para in refentry", "the stylesheets show it above the synopsis",
+        "refnamediv missing in refentry", "the page gets no heading and an empty title");
+
+    private static final Pattern NAME = Pattern.compile("\"([^\"]+)\"");
+    private static final Pattern DECLARED = Pattern.compile("xmlns:([^=]+)=\"([^\"]*)\"");
+    private static final String XLINK = "http://www.w3.org/1999/xlink";
+    private static final Pattern UNKNOWN = Pattern.compile("element \"([^\"]+)\"( from namespace \"[^\"]*\")? not allowed anywhere.*");
+    private static final Pattern OUT_OF_PLACE = Pattern.compile("element \"([^\"]+)\"( from namespace \"([^\"]*)\")? not allowed here(?:; expected (.*))?");
+    private static final Pattern TOO_EARLY = Pattern.compile("element \"([^\"]+)\" not allowed yet; missing required elements? (.*)");
+    private static final Pattern MISSING = Pattern.compile("element \"([^\"]+)\" incomplete; missing required elements? (.*)");
+    private static final Pattern INCOMPLETE = Pattern.compile("element \"([^\"]+)\" incomplete; expected (.*)");
+    private static final Pattern ATTRIBUTE = Pattern.compile("attribute \"([^\"]+)\" not allowed here(?:; expected (.*))?");
+    private static final Pattern VALUE = Pattern.compile("value of attribute \"([^\"]+)\" is invalid(?:; must be (?:equal to )?(.*))?");
+    private static final Pattern TEXT = Pattern.compile("text not allowed here(?:; expected (.*))?");
+    private static final Pattern REQUIRED = Pattern.compile("element \"([^\"]+)\" missing required attributes? (.*)");
+
+    private final Set<String> elements;
+    private final Set<String> attributes;
+    /** The prefixes the message being read declares (its "(with xmlns:P="URI")"), by prefix. */
+    private final Map<String, String> prefixes = new java.util.HashMap<>();
+
+    SchemaMessages(Set<String> elements, Set<String> attributes) {
+        this.elements = elements;
+        this.attributes = attributes;
+    }
+
+    /**
+     * What the validator's message says about element inside parent (null
+     * at the root); value is the attribute's value for a message about one.
+     * Unknown DocBook element names are added to unknown.
+     */
+    String say(String given, String element, String parent, Map<String, String> values, Set<String> unknown) {
+        prefixes.clear();
+        Matcher declared = DECLARED.matcher(given);
+        while (declared.find()) {
+            prefixes.put(declared.group(1), declared.group(2));
+        }
+        String message = given.replaceAll(" ?\\(with xmlns:[^)]*\\)", "");
+        Matcher match;
+        if ((match = UNKNOWN.matcher(message)).matches()) {
+            String name = match.group(1);
+            if (match.group(2) != null || name.indexOf(':') >= 0) {
+                return "the element " + name + " is of another vocabulary, which has no place there in a DocBook page";
+            }
+            unknown.add(name);
+            return "the element " + name + " is not DocBook's, so no stylesheet handles it and it is shown as it is"
+                + suggestion(name, elements);
+        }
+        if ((match = OUT_OF_PLACE.matcher(message)).matches()) {
+            String name = match.group(1);
+            String where = parent != null ? " inside " + parent : "";
+            String namespace = match.group(3) != null ? " of the namespace " + match.group(3) : "";
+            return "the element " + name + namespace + " may not stand" + where + " here"
+                + consequence(name + " in " + parent) + fits(match.group(4), "what may stand there");
+        }
+        if ((match = TOO_EARLY.matcher(message)).matches()) {
+            List<String> needed = names(match.group(2));
+            String first = String.join(" and ", needed);
+            return "the element " + match.group(1) + " comes too early" + (parent != null ? " inside " + parent : "")
+                + ": " + first + " must come before it" + consequence(first + " missing in " + parent);
+        }
+        if ((match = MISSING.matcher(message)).matches()) {
+            String lacking = String.join(" and ", names(match.group(2)));
+            return "the element " + match.group(1) + " lacks " + lacking
+                + consequence(lacking + " missing in " + match.group(1));
+        }
+        if ((match = INCOMPLETE.matcher(message)).matches()) {
+            return "the element " + match.group(1) + " is incomplete" + fits(match.group(2), "it needs one of");
+        }
+        if ((match = ATTRIBUTE.matcher(message)).matches()) {
+            List<String> allowed = match.group(2) != null ? names(match.group(2)) : List.of();
+            String name = shown(match.group(1));
+            String nearest = NearestName.of(name, allowed.isEmpty() ? attributes : allowed);
+            return "the attribute " + name + " is not one the element " + element + " takes, and it is ignored"
+                + (nearest != null ? "; did you mean " + nearest + "?" : "");
+        }
+        if ((match = VALUE.matcher(message)).matches()) {
+            String name = shown(match.group(1));
+            String value = values.get(match.group(1).startsWith("ns:") ? "xlink:" + match.group(1).substring(3) : name);
+            List<String> allowed = match.group(2) != null ? names(match.group(2)) : List.of();
+            String nearest = value != null && !allowed.isEmpty() ? NearestName.of(value, allowed) : null;
+            String start = "the value " + (value != null ? "\"" + value + "\" " : "") + "of the attribute " + name
+                + " of the element " + element;
+            if (allowed.isEmpty()) {
+                return start + " is not of the kind the attribute takes"
+                    + (name.equals("linkend") || name.equals("xml:id") || name.equals("endterm")
+                        ? " (an id is one word of letters, digits, '.', '-' and '_' that starts with a letter or '_')"
+                        : "");
+            }
+            return start + " is not one DocBook knows"
+                + (nearest != null ? "; did you mean " + nearest + "?" : fits(match.group(2), "it may be"));
+        }
+        if ((match = TEXT.matcher(message)).matches()) {
+            return "text may not stand straight inside " + element + fits(match.group(1), "put it in one of");
+        }
+        if ((match = REQUIRED.matcher(message)).matches()) {
+            return "the element " + match.group(1) + " needs the attribute " + String.join(" and ", names(match.group(2)));
+        }
+        return "DocBook's schema says: " + message;
+    }
+
+    private static String consequence(String key) {
+        String said = CONSEQUENCES.get(key);
+        return said != null ? " (" + said + ")" : "";
+    }
+
+    private static String suggestion(String name, Set<String> names) {
+        String nearest = NearestName.of(name, names);
+        return nearest != null ? "; did you mean " + nearest + "?" : "";
+    }
+
+    /** "; label: a, b, c, d, e and 12 more" from the schema's list, the common names first. */
+    private String fits(String expected, String label) {
+        if (expected == null) {
+            return "";
+        }
+        List<String> names = names(expected);
+        if (names.isEmpty()) {
+            return "";
+        }
+        Set<String> ordered = new LinkedHashSet<>();
+        for (String common : COMMON) {
+            if (names.contains(common)) {
+                ordered.add(common);
+            }
+        }
+        ordered.addAll(names);
+        List<String> shown = new ArrayList<>(ordered).subList(0, Math.min(HANDFUL, ordered.size()));
+        int more = ordered.size() - shown.size();
+        return "; " + label + ": " + String.join(", ", shown) + (more > 0 ? " and " + more + " more" : "");
+    }
+
+    /**
+     * The quoted names of a list of the schema's, under the prefixes an
+     * author writes: none for DocBook's own, xlink: for XLink's.
+     */
+    private List<String> names(String list) {
+        List<String> names = new ArrayList<>();
+        Matcher match = NAME.matcher(list);
+        while (match.find()) {
+            names.add(shown(match.group(1)));
+        }
+        return names;
+    }
+
+    private String shown(String name) {
+        int colon = name.indexOf(':');
+        String uri = colon > 0 ? prefixes.get(name.substring(0, colon)) : null;
+        if (DocBook.NAMESPACE.equals(uri)) {
+            return name.substring(colon + 1);
+        }
+        return XLINK.equals(uri) ? "xlink:" + name.substring(colon + 1) : name;
+    }
+}

@@ -1,0 +1,169 @@
+package org.vexora.toolboxes.quillmorph.check;
+
+import com.thaiopensource.util.PropertyMapBuilder;
+import com.thaiopensource.validate.Schema;
+import com.thaiopensource.validate.ValidateProperty;
+
+import java.util.ArrayDeque;
+import java.util.Deque;
+import java.util.HashMap;
+import java.util.HashSet;
+import java.util.LinkedHashMap;
+import java.util.Map;
+import java.util.Set;
+
+import org.xml.sax.Attributes;
+import org.xml.sax.ContentHandler;
+import org.xml.sax.ErrorHandler;
+import org.xml.sax.Locator;
+import org.xml.sax.SAXException;
+import org.xml.sax.SAXParseException;
+
+import org.vexora.toolboxes.quillmorph.core.DocBook;
+import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+
+/**
+ * One page's structure check: the page's parse hands its events here as
+ * well, the schema's validator judges them, and each problem becomes a
+ * warning in the author's words at its line and column. A problem met
+ * again on the same page is counted, not repeated, so that a page of many
+ * problems at once stays readable. The schema's ID and IDREF check is off:
+ * links are the page index's to judge, which knows the sibling pages.
+ */
+public final class StructureCheck implements ContentHandler, ErrorHandler {
+    /** A problem's first place and how often it was met. */
+    private static final class Seen {
+        final int line;
+        final int column;
+        int count = 1;
+
+        Seen(int line, int column) {
+            this.line = line;
+            this.column = column;
+        }
+    }
+
+    private final ContentHandler validator;
+    private final SchemaMessages messages;
+    private final PageWarnings warnings;
+    private final Deque<String> open = new ArrayDeque<>();
+    private final Map<String, Seen> problems = new LinkedHashMap<>();
+    /** The element being started, which a problem met now is about, and its attributes. */
+    private String starting;
+    private final Map<String, String> values = new HashMap<>();
+    private final Set<String> unknown = new HashSet<>();
+
+    StructureCheck(Schema schema, Set<String> elements, Set<String> attributes, PageWarnings warnings) {
+        PropertyMapBuilder properties = new PropertyMapBuilder();
+        properties.put(ValidateProperty.ERROR_HANDLER, this);
+        this.validator = schema.createValidator(properties.toPropertyMap()).getContentHandler();
+        this.messages = new SchemaMessages(elements, attributes);
+        this.warnings = warnings;
+    }
+
+    @Override
+    public void setDocumentLocator(Locator locator) {
+        validator.setDocumentLocator(locator);
+    }
+
+    @Override
+    public void startDocument() throws SAXException {
+        validator.startDocument();
+    }
+
+    @Override
+    public void endDocument() throws SAXException {
+        validator.endDocument();
+        for (Map.Entry<String, Seen> problem : problems.entrySet()) {
+            Seen seen = problem.getValue();
+            warnings.add(seen.line, seen.column, problem.getKey()
+                + (seen.count > 1 ? " (" + seen.count + " times on this page)" : ""));
+        }
+    }
+
+    @Override
+    public void startPrefixMapping(String prefix, String uri) throws SAXException {
+        validator.startPrefixMapping(prefix, uri);
+    }
+
+    @Override
+    public void endPrefixMapping(String prefix) throws SAXException {
+        validator.endPrefixMapping(prefix);
+    }
+
+    @Override
+    public void startElement(String uri, String local, String qualified, Attributes attributes) throws SAXException {
+        starting = local;
+        values.clear();
+        for (int index = 0; index < attributes.getLength(); ++index) {
+            values.put(attributes.getQName(index), attributes.getValue(index));
+        }
+        validator.startElement(uri, local, qualified, attributes);
+        starting = null;
+        open.push(local);
+    }
+
+    @Override
+    public void endElement(String uri, String local, String qualified) throws SAXException {
+        open.pop();
+        validator.endElement(uri, local, qualified);
+    }
+
+    @Override
+    public void characters(char[] characters, int start, int length) throws SAXException {
+        validator.characters(characters, start, length);
+    }
+
+    @Override
+    public void ignorableWhitespace(char[] characters, int start, int length) throws SAXException {
+        validator.ignorableWhitespace(characters, start, length);
+    }
+
+    @Override
+    public void processingInstruction(String target, String data) throws SAXException {
+        validator.processingInstruction(target, data);
+    }
+
+    @Override
+    public void skippedEntity(String name) throws SAXException {
+        validator.skippedEntity(name);
+    }
+
+    @Override
+    public void warning(SAXParseException problem) {
+        // The schema's warnings are about the schema, not the page.
+    }
+
+    @Override
+    public void error(SAXParseException problem) {
+        String parent = starting != null ? open.peek() : open.size() > 1 ? second() : null;
+        String text = messages.say(problem.getMessage(), starting != null ? starting : open.peek(), parent,
+            starting != null ? values : Map.of(), unknown);
+        Seen seen = problems.get(text);
+        if (seen != null) {
+            ++seen.count;
+        } else {
+            problems.put(text, new Seen(problem.getLineNumber(), problem.getColumnNumber()));
+        }
+    }
+
+    @Override
+    public void fatalError(SAXParseException problem) {
+        error(problem);
+    }
+
+    /** The elements said to be unknown, as namespace|name: no other warning need say so again. */
+    public Set<String> unknownElements() {
+        Set<String> said = new HashSet<>();
+        for (String name : unknown) {
+            said.add(DocBook.NAMESPACE + "|" + name);
+        }
+        return said;
+    }
+
+    private String second() {
+        var elements = open.iterator();
+        elements.next();
+        return elements.next();
+    }
+}
