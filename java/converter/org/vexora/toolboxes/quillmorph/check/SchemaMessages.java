@@ -60,10 +60,12 @@ final class SchemaMessages {
 
     /**
      * What the validator's message says about element inside parent (null
-     * at the root); value is the attribute's value for a message about one.
+     * at the root), in DocBook's namespace when docbook; values are the
+     * element's attributes, by name, for a message about one.
      * Unknown DocBook element names are added to unknown.
      */
-    String say(String given, String element, String parent, Map<String, String> values, Set<String> unknown) {
+    String say(String given, String element, boolean docbook, String parent, Map<String, String> values,
+               Set<String> unknown) {
         prefixes.clear();
         Matcher declared = DECLARED.matcher(given);
         while (declared.find()) {
@@ -73,7 +75,7 @@ final class SchemaMessages {
         Matcher match;
         if ((match = UNKNOWN.matcher(message)).matches()) {
             String name = match.group(1);
-            if (match.group(2) != null || name.indexOf(':') >= 0) {
+            if (match.group(2) != null || name.indexOf(':') >= 0 || !docbook) {
                 return "the element " + name + " is of another vocabulary, which has no place there in a DocBook page";
             }
             unknown.add(name);
@@ -105,7 +107,7 @@ final class SchemaMessages {
             List<String> allowed = match.group(2) != null ? names(match.group(2)) : List.of();
             String name = shown(match.group(1));
             String nearest = NearestName.of(name, allowed.isEmpty() ? attributes : allowed);
-            return "the attribute " + name + " is not one the element " + element + " takes, and it is ignored"
+            return "the attribute " + name + " is not one the element " + element + " takes"
                 + (nearest != null ? "; did you mean " + nearest + "?" : "");
         }
         if ((match = VALUE.matcher(message)).matches()) {
@@ -134,7 +136,8 @@ final class SchemaMessages {
     }
 
     private static String consequence(String key) {
-        String said = CONSEQUENCES.get(key);
+        String said = key.endsWith(" in literallayout") ? "the converter shows it as a block between the layout's lines"
+            : CONSEQUENCES.get(key);
         return said != null ? " (" + said + ")" : "";
     }
 

@@ -50,6 +50,7 @@ public final class StructureCheck implements ContentHandler, ErrorHandler {
     private final Map<String, Seen> problems = new LinkedHashMap<>();
     /** The element being started, which a problem met now is about, and its attributes. */
     private String starting;
+    private boolean startingDocBook;
     private final Map<String, String> values = new HashMap<>();
     private final Set<String> unknown = new HashSet<>();
 
@@ -94,6 +95,7 @@ public final class StructureCheck implements ContentHandler, ErrorHandler {
     @Override
     public void startElement(String uri, String local, String qualified, Attributes attributes) throws SAXException {
         starting = local;
+        startingDocBook = DocBook.NAMESPACE.equals(uri);
         values.clear();
         for (int index = 0; index < attributes.getLength(); ++index) {
             values.put(attributes.getQName(index), attributes.getValue(index));
@@ -137,7 +139,8 @@ public final class StructureCheck implements ContentHandler, ErrorHandler {
     @Override
     public void error(SAXParseException problem) {
         String parent = starting != null ? open.peek() : open.size() > 1 ? second() : null;
-        String text = messages.say(problem.getMessage(), starting != null ? starting : open.peek(), parent,
+        String text = messages.say(problem.getMessage(), starting != null ? starting : open.peek(),
+            starting == null || startingDocBook, parent,
             starting != null ? values : Map.of(), unknown);
         Seen seen = problems.get(text);
         if (seen != null) {

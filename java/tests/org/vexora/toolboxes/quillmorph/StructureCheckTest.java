@@ -1,0 +1,106 @@
+package org.vexora.toolboxes.quillmorph;
+
+import static org.junit.Assert.assertEquals;
+
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Collection;
+import java.util.List;
+
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+import org.junit.runner.RunWith;
+import org.junit.runners.Parameterized;
+
+/**
+ * The usual mistakes of a help page's author, one per row: the fragment
+ * (on line 5 of a page that is otherwise right, or a whole page) and the
+ * structure check's warnings, LINE:COL: and their words.
+ */
+@RunWith(Parameterized.class)
+public class StructureCheckTest {
+    @Rule
+    public TemporaryFolder folder = new TemporaryFolder();
+
+    @Parameterized.Parameter(0)
+    public String name;
+    @Parameterized.Parameter(1)
+    public String page;
+    @Parameterized.Parameter(2)
+    public List<String> warnings;
+
+    @Parameterized.Parameters(name = "{0}")
+    public static Collection<Object[]> rows() {
+        return List.of(
+            row("a misspelt element names the nearest one", "<para><emphsis>a</emphsis></para>",
+                "5:16: the element emphsis is not DocBook's, so no stylesheet handles it and it is shown as it is; "
+                + "did you mean emphasis?"),
+            row("a misspelt attribute names the nearest one", "<para rol=\"x\">a</para>",
+                "5:15: the attribute rol is not one the element para takes; did you mean role?"),
+            row("a value DocBook does not know names the nearest one",
+                "<orderedlist numeration=\"lowerroma\"><listitem><para>a</para></listitem></orderedlist>",
+                "5:37: the value \"lowerroma\" of the attribute numeration of the element orderedlist is not one "
+                + "DocBook knows; did you mean lowerroman?"),
+            row("a second title says that it is dropped", "<title>Second</title><para>b</para>",
+                "5:8: the element title may not stand inside refsection here (a section shows its first title only); "
+                + "what may stand there: para, simpara, refsection, programlisting, synopsis and 54 more"),
+            row("a para straight inside a varlistentry says that its text is dropped",
+                "<variablelist><varlistentry><term>-v</term><para>lost</para></varlistentry></variablelist>",
+                "5:50: the element para may not stand inside varlistentry here (the stylesheets drop its text); "
+                + "what may stand there: listitem, term",
+                "5:76: the element varlistentry lacks listitem"),
+            row("text straight inside a section names where it may go", "bare text<para>b</para>",
+                "5:11: text may not stand straight inside refsection; put it in one of: para, simpara, refsection, "
+                + "programlisting, synopsis and 54 more"),
+            row("a table inside a tgroup says that it is dropped",
+                "<informaltable><tgroup cols=\"1\"><table><title>t</title><tgroup cols=\"1\"><tbody><row><entry>a</entry>"
+                + "</row></tbody></tgroup></table><tbody><row><entry>b</entry></row></tbody></tgroup></informaltable>",
+                "5:40: the element table may not stand inside tgroup here (the stylesheets drop it); what may stand "
+                + "there: colspec, spanspec, tbody, tfoot, thead"),
+            row("one mistake many times is one warning with a count", "<para><latex/> <latex/> <latex/></para>",
+                "5:15: the element latex is not DocBook's, so no stylesheet handles it and it is shown as it is "
+                + "(3 times on this page)"),
+            row("a link to an id of no page is the page index's to say", "<para><link linkend=\"elsewhere\">x</link></para>"),
+            page("a page without refnamediv says what it loses", "<?xml version=\"1.0\"?>\n"
+                + "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n<refsection><title>T</title>"
+                + "<para>x</para></refsection></refentry>\n",
+                "3:13: the element refsection comes too early inside refentry: refnamediv must come before it "
+                + "(the page gets no heading and an empty title)"),
+            page("a para straight inside refentry says where it lands", "<?xml version=\"1.0\"?>\n"
+                + "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n<refnamediv><refname>x</refname>"
+                + "<refpurpose>p</refpurpose></refnamediv><para>stray</para>\n<refsection><title>T</title><para>x</para>"
+                + "</refsection></refentry>\n",
+                "3:78: the element para may not stand inside refentry here (the stylesheets show it above the "
+                + "synopsis); what may stand there: refnamediv, refsynopsisdiv, refsection, refsect1"));
+    }
+
+    private static Object[] row(String name, String fragment, String... warnings) {
+        return page(name, "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
+            + "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"5.0\">\n"
+            + "<refnamediv><refname>x</refname><refpurpose>p</refpurpose></refnamediv>\n"
+            + "<refsection><title>T</title>\n" + fragment + "\n</refsection></refentry>\n", warnings);
+    }
+
+    private static Object[] page(String name, String page, String... warnings) {
+        return new Object[] {name, page, List.of(warnings)};
+    }
+
+    @Test
+    public void saysWhatIsWrongWhereInTheAuthorsWords() throws Exception {
+        Path input = Files.writeString(folder.getRoot().toPath().resolve("page.xml"), page);
+        String said = StandardError.of(input, input.resolveSibling("page.html"));
+        List<String> expected = new ArrayList<>();
+        for (String warning : warnings) {
+            expected.add(input + ":" + warning.replaceFirst(": ", ": warning: "));
+        }
+        List<String> structure = new ArrayList<>();
+        for (String line : said.split("\n")) {
+            if (line.matches(".*:[0-9]+:[0-9]+: warning: .*")) {
+                structure.add(line);
+            }
+        }
+        assertEquals(expected, structure);
+    }
+}
