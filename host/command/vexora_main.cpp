@@ -50,6 +50,7 @@ struct Settings {
     std::string stylesheets = VEXORA_DEFAULT_DOCBOOK_XSL;
     std::vector<std::string> javaOptions;
     std::vector<std::string> inlineStatements;
+    bool strict = false;
     std::string script;
 };
 
@@ -60,8 +61,9 @@ struct Function {
 
 const char *const usage =
     "usage: vexora [-e STATEMENTS]... [--module PATH] [--classpath PATH] [--docbook-xsl DIR]\n"
-    "              [--snapshot FILE] [--locale-dir DIR] [-J JAVA_OPTION]... [SCRIPT]\n"
-    "Runs STATEMENTS, else the SCRIPT file, else standard input.\n"
+    "              [--snapshot FILE] [--locale-dir DIR] [--strict] [-J JAVA_OPTION]... [SCRIPT]\n"
+    "Runs STATEMENTS, else the SCRIPT file, else standard input. With --strict, a page with\n"
+    "any warning fails its conversion.\n"
     "Environment: VEXORA_MODULE, VEXORA_CLASSPATH, VEXORA_DOCBOOK_XSL, VEXORA_SNAPSHOT,\n"
     "VEXORA_LOCALEDIR, VEXORA_CLASS_ARCHIVE, VEXORA_JAVA_OPTIONS (blank-separated) give the\n"
     "defaults of the options. Ctrl-C stops the command that runs; in a script, the script too.\n";
@@ -102,6 +104,8 @@ bool parseArguments(int argc, char **argv, Settings &settings)
             *valued.at(argument) = argv[++index];
         } else if (argument == "-e" && hasValue) {
             settings.inlineStatements.push_back(argv[++index]);
+        } else if (argument == "--strict") {
+            settings.strict = true;
         } else if (argument == "-J" && hasValue) {
             settings.javaOptions.push_back(argv[++index]);
         } else if (argument[0] != '-' && settings.script.empty()) {
@@ -122,6 +126,8 @@ JavaVM *startJavaVM(const Settings &settings, JNIEnv **env)
                                         "-Dquillmorph.snapshot=" + settings.snapshot};
     if (!settings.snapshot.empty() && settings.snapshot != settings.home + "/" VEXORA_SNAPSHOT_FROM_BIN)
         options.push_back("-Dquillmorph.snapshot.named=true");
+    if (settings.strict)
+        options.push_back("-Dquillmorph.strict=true");
     // An archive that does not match (another JDK, a moved tree, another class path) is skipped
     // quietly: it only saves time. The user's own -J options come after and win.
     if (!settings.classArchive.empty() && access(settings.classArchive.c_str(), R_OK) == 0) {

@@ -13,6 +13,8 @@ import javax.xml.transform.TransformerException;
 import javax.xml.transform.sax.SAXSource;
 
 import org.vexora.toolboxes.quillmorph.check.DocBookSchema;
+import org.vexora.toolboxes.quillmorph.check.PageBytes;
+import org.vexora.toolboxes.quillmorph.check.ParseErrors;
 import org.vexora.toolboxes.quillmorph.check.StructureCheck;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
@@ -85,7 +87,8 @@ public final class Converter {
         PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit, deadline, source);
         try (InputStream read = in; PageOutput out = PageOutput.open(output, target, settings.timeLimit);
              DocBookStylesheet.PageTransformer held = stylesheet.transformer(messages, page)) {
-            InputSource document = new InputSource(read);
+            PageBytes bytes = new PageBytes(read);
+            InputSource document = new InputSource(bytes);
             document.setSystemId(input.toUri().toString());
             try {
                 held.transformer.transform(new SAXSource(source, document),
@@ -95,23 +98,34 @@ public final class Converter {
                     throw stoppedFailure(input, deadline.stopping());
                 }
                 ConversionException writing = out.writeFailure();
-                throw writing != null ? writing : failure(input, (TransformerException) e, messages);
+                throw writing != null ? writing : failure(input, (TransformerException) e, messages, bytes);
+            }
+            if (bytes.contradiction() != null) {
+                warnings.add(bytes.firstNonAsciiLine(), bytes.contradiction());
             }
             deadline.check();
             String error = messages.firstError();
             if (error != null) {
                 throw new ConversionException("The DocBook stylesheets reported: " + MessageText.withoutFullStop(error));
             }
+            held.succeeded();
+            collect(messages, warnings, source, check != null ? check.unknownElements() : Set.of());
             // The page's images are in place before the page that shows them.
             page.images().write(page.outputDirectory(), warnings);
+            if (settings.strict && warnings.count() > 0) {
+                page.images().withdraw();
+                warnings.print(System.err);
+                throw new ConversionException("The page has " + warnings.count() + (warnings.count() == 1 ? " warning"
+                    : " warnings") + ", and the strict form (the Java property " + Settings.STRICT_PROPERTY
+                    + ") converts only pages without any; the output is left as it was");
+            }
             try {
                 out.commit();
             } catch (ConversionException e) {
                 page.images().withdraw();
                 throw e;
             }
-            held.succeeded();
-            report(messages, warnings, source, check != null ? check.unknownElements() : Set.of());
+            warnings.print(System.err);
         } catch (PageDeadline.Stopped e) {
             throw stoppedFailure(input, e);
         } catch (IOException e) {
@@ -127,9 +141,12 @@ public final class Converter {
             + "; the output is left as it was");
     }
 
-    /** What the stylesheets said besides errors, and what the layer noticed, as warnings on standard error. */
-    private static void report(MessageCollector messages, PageWarnings warnings, SourceRecord source,
-                               Set<String> checked) {
+    /**
+     * What the stylesheets said besides errors, among the page's warnings,
+     * but for elements the structure check has said (checked) already.
+     */
+    private static void collect(MessageCollector messages, PageWarnings warnings, SourceRecord source,
+                                Set<String> checked) {
         UnmatchedElements unmatched = new UnmatchedElements();
         List<String> said = new ArrayList<>();
         for (String message : messages.messages()) {
@@ -141,15 +158,20 @@ public final class Converter {
         for (String message : said) {
             warnings.add(0, message);
         }
-        warnings.print(System.err);
     }
 
-    private static ConversionException failure(Path input, TransformerException e, MessageCollector messages) {
+    private static ConversionException failure(Path input, TransformerException e, MessageCollector messages,
+                                               PageBytes bytes) {
         for (String message : messages.messages()) {
             if (message.startsWith(DocBookStylesheet.WRONG_ROOT)) {
+                String root = message.substring(DocBookStylesheet.WRONG_ROOT.length());
+                if (root.equals("refentry (in no namespace)")) {
+                    return new ConversionException("the page is DocBook 4, whose refentry is in no"
+                        + " namespace: for DocBook 5, give refentry xmlns=\"" + DocBook.NAMESPACE + "\" and"
+                        + " version=\"5.0\", and write xml:id for id and xml:lang for lang");
+                }
                 return new ConversionException("The file " + input + " is not a DocBook help page: its root element is "
-                    + message.substring(DocBookStylesheet.WRONG_ROOT.length()) + ", where a refentry in the namespace "
-                    + DocBook.NAMESPACE + " is expected");
+                    + root + ", where a refentry in the namespace " + DocBook.NAMESPACE + " is expected");
             }
         }
         SAXParseException parse = parseError(e);
@@ -159,9 +181,7 @@ public final class Converter {
                 + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": " + bound, e);
         }
         if (parse != null) {
-            return new ConversionException("The file " + input + " is not well-formed XML: line "
-                + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": "
-                + MessageText.withoutFullStop(parse.getMessage()), e);
+            return new ConversionException(ParseErrors.say(parse, bytes), e);
         }
         // A stylesheet that gives up says why in the message it terminates with.
         List<String> said = messages.messages();

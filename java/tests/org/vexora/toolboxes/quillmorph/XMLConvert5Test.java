@@ -207,7 +207,8 @@ public class XMLConvert5Test {
 
         Path broken = page("broken.xml", "<refentry xmlns=\"http://docbook.org/ns/docbook\">\n  <refnamediv>\n"
             + "</refentry>\n");
-        assertContains(failure(broken, output), "The file " + broken + " is not well-formed XML: line 3, column ");
+        assertContains(failure(broken, output), "3:");
+        assertContains(failure(broken, output), ": the element refnamediv is not closed: write </refnamediv> where it ends");
 
         Path article = page("article.xml", "<article xmlns=\"http://docbook.org/ns/docbook\"><title>T</title></article>");
         assertEquals("The file " + article + " is not a DocBook help page: its root element is article (in the "
@@ -222,7 +223,7 @@ public class XMLConvert5Test {
             failure(table, output));
 
         Path docbook4 = page("docbook4.xml", "<refentry><refnamediv><refname>x</refname></refnamediv></refentry>");
-        assertContains(failure(docbook4, output), "its root element is refentry (in no namespace)");
+        assertContains(failure(docbook4, output), "the page is DocBook 4, whose refentry is in no namespace");
     }
 
     @Test

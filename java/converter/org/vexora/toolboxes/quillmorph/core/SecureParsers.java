@@ -88,6 +88,8 @@ public final class SecureParsers {
             reader.setProperty(LIMITS + "totalEntitySizeLimit", ENTITY_CHARACTERS);
             reader.setProperty(LIMITS + "maxGeneralEntitySizeLimit", ENTITY_CHARACTERS);
             reader.setProperty(LIMITS + "maxElementDepth", ELEMENT_DEPTH);
+            // The parser's sentences in English, whatever the locale: the converter reads them to say what to mend.
+            reader.setProperty("http://apache.org/xml/properties/locale", java.util.Locale.ENGLISH);
             return reader;
         } catch (ParserConfigurationException | SAXException e) {
             throw new ConversionException("No safe XML parser is available: " + e.getMessage(), e);

@@ -76,6 +76,11 @@ public final class PageWarnings {
             || (character >= 'A' && character <= 'F');
     }
 
+    /** How many warnings the page has. */
+    public int count() {
+        return texts.size();
+    }
+
     List<String> lines() {
         return new ArrayList<>(texts);
     }

@@ -1,0 +1,112 @@
+package org.vexora.toolboxes.quillmorph.check;
+
+import java.nio.charset.StandardCharsets;
+import java.util.Locale;
+import java.util.Map;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+
+import org.xml.sax.SAXParseException;
+
+/**
+ * Why a page is not well-formed XML, at its line and column, in a help
+ * page author's words and with the mend: the parser's own sentences name
+ * the rule, not the fix.
+ */
+public final class ParseErrors {
+    private static final Map<String, String> NAMESPACES = Map.of(
+        "mml", "http://www.w3.org/1998/Math/MathML", "xlink", "http://www.w3.org/1999/xlink",
+        "xi", "http://www.w3.org/2001/XInclude", "svg", "http://www.w3.org/2000/svg");
+    private static final Pattern UNBOUND = Pattern.compile("The prefix \"([^\"]+)\" for (?:element|attribute) \"([^\"]+)\".* is not bound\\.?");
+    private static final Pattern UNCLOSED = Pattern.compile("The element type \"([^\"]+)\" must be terminated by the matching end-tag.*");
+    private static final Pattern UNDECLARED = Pattern.compile("The entity \"([^\"]+)\" was referenced, but not declared\\.?");
+
+    private ParseErrors() {
+    }
+
+    /** "LINE:COL: what is wrong: the mend", of failure on the page that bytes read. */
+    public static String say(SAXParseException failure, PageBytes bytes) {
+        // What the whole file is has no place in it.
+        boolean whole = bytes.empty() || notXml(bytes.first()) != null;
+        String where = failure.getLineNumber() > 0 && !whole
+            ? failure.getLineNumber() + (failure.getColumnNumber() > 0 ? ":" + failure.getColumnNumber() : "") + ": "
+            : "";
+        return where + mend(String.valueOf(failure.getMessage()), bytes);
+    }
+
+    private static String mend(String message, PageBytes bytes) {
+        if (bytes.empty()) {
+            return "the file is empty";
+        }
+        String kind = notXml(bytes.first());
+        if (kind != null) {
+            return "the file is " + kind + ", not a DocBook page, which is XML that begins with <refentry";
+        }
+        Matcher match;
+        if (message.startsWith("The entity name must immediately follow the '&'")) {
+            return "a bare & begins no entity: write &amp; for an ampersand";
+        }
+        if ((match = UNDECLARED.matcher(message)).matches()) {
+            return "the entity &" + match.group(1) + "; is not declared: write the character itself, or &amp;"
+                + match.group(1) + "; for the text";
+        }
+        if (message.startsWith("The content of elements must consist of well-formed character data or markup")) {
+            return "a < begins no element here: write &lt; for a less-than sign";
+        }
+        if (message.startsWith("Invalid byte") && message.contains("UTF-8")) {
+            String declared = bytes.declared();
+            return "its bytes are not UTF-8, which " + (declared != null ? "it declares" : "XML reads by default")
+                + ": save the file as UTF-8 or declare its encoding (<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>)";
+        }
+        if ((match = UNBOUND.matcher(message)).matches()) {
+            String prefix = match.group(1);
+            String uri = NAMESPACES.get(prefix);
+            return "the prefix " + prefix + " of " + match.group(2) + " is not declared: declare xmlns:" + prefix + "=\""
+                + (uri != null ? uri : "…") + "\" on the page's root or on the element";
+        }
+        if ((match = UNCLOSED.matcher(message)).matches()) {
+            return "the element " + match.group(1) + " is not closed: write </" + match.group(1) + "> where it ends";
+        }
+        if (message.startsWith("XML document structures must start and end within the same entity")
+            || message.startsWith("Premature end of file")) {
+            return "the file ends before its elements are closed";
+        }
+        if (message.startsWith("The markup in the document following the root element must be well-formed")) {
+            return "something follows the end of the page's root element: a page holds one refentry";
+        }
+        return "the page is not well-formed XML: " + message.replaceAll("\\.$", "");
+    }
+
+    /** What a file that is not XML at all is, from its first bytes; null when it may be XML. */
+    private static String notXml(byte[] first) {
+        if (startsWith(first, 0x89, 'P', 'N', 'G') || startsWith(first, 0xFF, 0xD8, 0xFF)
+            || startsWith(first, 'G', 'I', 'F', '8')) {
+            return "an image";
+        }
+        if (startsWith(first, '%', 'P', 'D', 'F')) {
+            return "a PDF document";
+        }
+        String text = new String(first, StandardCharsets.UTF_8).stripLeading().replace("\uFEFF", "")
+            .toLowerCase(Locale.ROOT);
+        if (text.startsWith("<!doctype html") || text.startsWith("<html")) {
+            return "an HTML page";
+        }
+        if (!text.startsWith("<")) {
+            return text.startsWith("#") || text.contains("\n#") || text.contains("\n- ") ? "Markdown or plain text"
+                : "plain text";
+        }
+        return null;
+    }
+
+    private static boolean startsWith(byte[] bytes, int... prefix) {
+        if (bytes.length < prefix.length) {
+            return false;
+        }
+        for (int index = 0; index < prefix.length; ++index) {
+            if ((bytes[index] & 0xFF) != prefix[index]) {
+                return false;
+            }
+        }
+        return true;
+    }
+}
