@@ -46,9 +46,12 @@
     </xsl:element>
   </xsl:template>
 
+  <!-- A name MathML does not have is the page check's to say, with the one meant. -->
   <xsl:template match="*" mode="quillmorph.annotation">
-    <xsl:value-of select="warnings:warn(concat('the MathML element ', local-name(),
-        ' is dropped with its content: only presentation MathML is written'))"/>
+    <xsl:if test="not(self::mml:*) or allowlist:mathName(local-name())">
+      <xsl:value-of select="warnings:warn(concat('the MathML element ', local-name(),
+          ' is dropped with its content: only presentation MathML is written'))"/>
+    </xsl:if>
   </xsl:template>
 
   <!-- xml:id and xml:lang never reached the page; anything else not

@@ -78,7 +78,21 @@
     <xsl:param name="object" select="."/>
     <xsl:choose>
       <xsl:when test="$object/@id"><xsl:value-of select="$object/@id"/></xsl:when>
-      <xsl:when test="$object/@xml:id"><xsl:value-of select="$object/@xml:id"/></xsl:when>
+      <!-- An id the page holds twice: the first keeps it (links land there), the others are numbered. -->
+      <xsl:when test="$object/@xml:id">
+        <xsl:for-each select="$object">
+          <xsl:variable name="holders" select="key('id', @xml:id)"/>
+          <xsl:variable name="self" select="."/>
+          <xsl:value-of select="@xml:id"/>
+          <xsl:if test="count($holders) > 1 and generate-id($holders[1]) != generate-id()">
+            <xsl:for-each select="$holders">
+              <xsl:if test="generate-id() = generate-id($self)">
+                <xsl:value-of select="concat('-', position())"/>
+              </xsl:if>
+            </xsl:for-each>
+          </xsl:if>
+        </xsl:for-each>
+      </xsl:when>
       <xsl:otherwise>
         <xsl:for-each select="$object">
           <xsl:variable name="numbered">

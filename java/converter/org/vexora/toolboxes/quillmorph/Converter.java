@@ -14,6 +14,7 @@ import javax.xml.transform.sax.SAXSource;
 
 import org.vexora.toolboxes.quillmorph.check.DocBookSchema;
 import org.vexora.toolboxes.quillmorph.check.PageBytes;
+import org.vexora.toolboxes.quillmorph.check.PageDamage;
 import org.vexora.toolboxes.quillmorph.check.ParseErrors;
 import org.vexora.toolboxes.quillmorph.check.StructureCheck;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
@@ -30,7 +31,9 @@ import org.vexora.toolboxes.quillmorph.page.SourceRecord;
 import org.vexora.toolboxes.quillmorph.page.UnmatchedElements;
 import org.vexora.toolboxes.quillmorph.stylesheet.DocBookStylesheet;
 import org.vexora.toolboxes.quillmorph.stylesheet.HtmlSyntax;
+import org.vexora.toolboxes.quillmorph.stylesheet.MarkupAllowlist;
 import org.vexora.toolboxes.quillmorph.stylesheet.MessageCollector;
+import org.xml.sax.ContentHandler;
 import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
 import org.xml.sax.SAXParseException;
@@ -44,6 +47,8 @@ import org.xml.sax.SAXParseException;
 public final class Converter {
     /** How Saxon reports an xsl:message with terminate="yes". */
     private static final Pattern TERMINATED = Pattern.compile("Processing terminated by xsl:message");
+
+    private static final Set<String> MATH_ELEMENTS = MarkupAllowlist.mathElements();
 
     private final Settings settings;
     private final DocBookStylesheet stylesheet;
@@ -78,12 +83,17 @@ public final class Converter {
         InputStream in = PageInput.open(input);
         MessageCollector messages = new MessageCollector();
         PageWarnings warnings = new PageWarnings(input.toString());
-        StructureCheck check = schema.check(warnings);
+        StructureCheck check = schema.check(warnings, MATH_ELEMENTS);
         if (check == null && uncheckedSaid.compareAndSet(false, true)) {
             System.err.println(PageWarnings.printable("quillmorph: warning: pages are converted without their "
                 + "structure check: " + schema.failure()));
         }
-        SourceRecord source = new SourceRecord(SecureParsers.reader(), check);
+        List<ContentHandler> checks = new ArrayList<>();
+        if (check != null) {
+            checks.add(check);
+        }
+        checks.add(new PageDamage(warnings, MATH_ELEMENTS, MarkupAllowlist::mathName));
+        SourceRecord source = new SourceRecord(SecureParsers.reader(), checks);
         PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit, deadline, source);
         try (InputStream read = in; PageOutput out = PageOutput.open(output, target, settings.timeLimit);
              DocBookStylesheet.PageTransformer held = stylesheet.transformer(messages, page)) {
@@ -101,7 +111,7 @@ public final class Converter {
                 throw writing != null ? writing : failure(input, (TransformerException) e, messages, bytes);
             }
             if (bytes.contradiction() != null) {
-                warnings.add(bytes.firstNonAsciiLine(), bytes.contradiction());
+                warnings.add(bytes.firstNonAsciiLine(), bytes.firstNonAsciiColumn(), bytes.contradiction());
             }
             deadline.check();
             String error = messages.firstError();

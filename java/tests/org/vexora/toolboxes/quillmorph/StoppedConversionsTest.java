@@ -11,6 +11,7 @@ import java.nio.file.Path;
 import java.nio.file.attribute.FileTime;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.util.List;
+import java.util.Properties;
 import java.util.concurrent.TimeUnit;
 
 import org.junit.Rule;
@@ -18,6 +19,7 @@ import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
 
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.Settings;
 
 /** A conversion that must stop or cannot finish leaves the output as it was, and leaves nothing behind. */
 public class StoppedConversionsTest {
@@ -47,6 +49,28 @@ public class StoppedConversionsTest {
         assertEquals(List.of("long.html", "long.xml"), names());
         // The next conversion starts afresh.
         Converter.standard().convert(input, output);
+    }
+
+    @Test
+    public void theStrictFormFailsAPageWithWarningsAndKeepsTheOldOne() throws Exception {
+        Properties properties = new Properties();
+        properties.putAll(System.getProperties());
+        properties.setProperty(Settings.STRICT_PROPERTY, "true");
+        Converter strict = new Converter(Settings.of(properties));
+        Path input = page("a.xml", "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
+            + "version=\"5.0\"><refnamediv><refname>a</refname><refpurpose>p</refpurpose></refnamediv><refsection>"
+            + "<title>T</title><para rol=\"x\">a<remark>later</remark></para></refsection></refentry>\n");
+        Path output = page("a.html", "the old page");
+        try {
+            StandardError.of(strict, input, output);
+            fail("converted");
+        } catch (ConversionException e) {
+            assertEquals("The page has 2 warnings, and the strict form (the Java property quillmorph.strict) converts "
+                + "only pages without any; the output is left as it was", e.getMessage());
+        }
+        assertEquals("the old page", Files.readString(output));
+        Path valid = page("b.xml", PageShapes.PARAGRAPHS.page(2));
+        assertEquals("", StandardError.of(strict, valid, valid.resolveSibling("b.html")));
     }
 
     @Test

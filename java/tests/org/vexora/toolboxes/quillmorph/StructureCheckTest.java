@@ -62,6 +62,33 @@ public class StructureCheckTest {
             row("one mistake many times is one warning with a count", "<para><latex/> <latex/> <latex/></para>",
                 "5:15: the element latex is not DocBook's, so no stylesheet handles it and it is shown as it is "
                 + "(3 times on this page)"),
+            row("a row with more cells than its table has columns",
+                "<informaltable><tgroup cols=\"2\"><tbody><row><entry>a</entry><entry>b</entry><entry>c</entry></row>"
+                + "</tbody></tgroup></informaltable>",
+                "5:45: the row has 3 cells where its table has 2 columns: the cells past the last column stand outside "
+                + "the table's grid"),
+            row("an id held twice on the page", "<para xml:id=\"same\">a</para><para xml:id=\"same\">b</para>",
+                "5:49: the id same is held twice on this page (first on line 5): links land on the first, and this "
+                + "one is written as same-2 or later in the page"),
+            row("a MathML fraction of one child", "<informalequation><mml:math><mml:mfrac><mml:mi>x</mml:mi></mml:mfrac>"
+                + "</mml:math></informalequation>",
+                "5:40: the MathML element mfrac has 1 child where it takes 2 (a numerator, a denominator; wrap a part of "
+                + "several in mrow): the browser shows it incomplete"),
+            row("a MathML name misspelt names the nearest one", "<informalequation><mml:math><mml:mfarc><mml:mi>x</mml:mi>"
+                + "<mml:mi>y</mml:mi></mml:mfarc></mml:math></informalequation>",
+                "5:40: MathML has no element mfarc, so the equation is written without it; did you mean mfrac?"),
+            row("MathML in DocBook's namespace is said once, with the fix",
+                "<informalequation><math><mfrac><mi>x</mi><mi>y</mi></mfrac></math></informalequation>",
+                "5:25: MathML is written in DocBook's namespace here, where no stylesheet handles it: declare "
+                + "xmlns=\"http://www.w3.org/1998/Math/MathML\" on its math element, as the examples do",
+                "5:86: the element informalequation is incomplete; it needs one of: mediaobject, alt, info, mathphrase"),
+            page("UTF-8 text in a page that declares ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                + "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\"><refnamediv><refname>x</refname>\n"
+                + "<refpurpose>apr\u00e8s</refpurpose></refnamediv><refsection><title>T</title><para>x</para>"
+                + "</refsection></refentry>\n",
+                "3:16: the page declares its encoding as ISO-8859-1, but its bytes are UTF-8, so its accented letters "
+                + "would show as two characters each (apr\u00e8s as apr\u00c3\u00a8s): declare encoding=\"UTF-8\" or save the "
+                + "file as ISO-8859-1"),
             row("a link to an id of no page is the page index's to say", "<para><link linkend=\"elsewhere\">x</link></para>"),
             page("a page without refnamediv says what it loses", "<?xml version=\"1.0\"?>\n"
                 + "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n<refsection><title>T</title>"
@@ -78,7 +105,8 @@ public class StructureCheckTest {
 
     private static Object[] row(String name, String fragment, String... warnings) {
         return page(name, "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
-            + "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"5.0\">\n"
+            + "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:mml=\"http://www.w3.org/1998/Math/MathML\" "
+            + "version=\"5.0\">\n"
             + "<refnamediv><refname>x</refname><refpurpose>p</refpurpose></refnamediv>\n"
             + "<refsection><title>T</title>\n" + fragment + "\n</refsection></refentry>\n", warnings);
     }

@@ -51,10 +51,10 @@ public final class DocBookSchema {
     }
 
     /**
-     * The check of one page, whose problems go to warnings; null when the
-     * schema cannot be read, which the first page says once.
+     * The check of one page, whose problems go to warnings, where MathML's
+     * elements are mathNames; null when the schema cannot be read.
      */
-    public StructureCheck check(PageWarnings warnings) {
+    public StructureCheck check(PageWarnings warnings, Set<String> mathNames) {
         Read schema;
         try {
             schema = read.join();
@@ -64,7 +64,7 @@ public final class DocBookSchema {
         if (schema.schema() == null) {
             return null;
         }
-        return new StructureCheck(schema.schema(), schema.elements(), schema.attributes(), warnings);
+        return new StructureCheck(schema.schema(), schema.elements(), schema.attributes(), mathNames, warnings);
     }
 
     /** Why no page is checked, or null when pages are. */

@@ -28,7 +28,10 @@ public final class PageBytes extends FilterInputStream {
     private boolean invalid;
     /** The line of the first character beyond ASCII, 0 while none was read. */
     private int multibyteLine;
+    private int multibyteColumn;
     private int line = 1;
+    /** Characters read on the current line: bytes but UTF-8's continuation bytes. */
+    private int column;
 
     public PageBytes(InputStream in) {
         super(in);
@@ -60,6 +63,9 @@ public final class PageBytes extends FilterInputStream {
         int unsigned = value & 0xFF;
         if (unsigned == '\n') {
             ++line;
+            column = 0;
+        } else if ((unsigned & 0xC0) != 0x80) {
+            ++column;
         }
         if (pending > 0) {
             if ((unsigned & 0xC0) == 0x80) {
@@ -78,6 +84,7 @@ public final class PageBytes extends FilterInputStream {
                 pending = 0;
             } else if (multibyteLine == 0) {
                 multibyteLine = line;
+                multibyteColumn = column;
             }
         }
     }
@@ -101,8 +108,8 @@ public final class PageBytes extends FilterInputStream {
     /**
      * A warning for a page whose bytes contradict the encoding it declares
      * (UTF-8 text, "après", in a file that says ISO-8859-1 or windows-1252,
-     * which the page would show as "aprÃ¨s"); null if they agree. Its line
-     * is {@link #firstNonAsciiLine}.
+     * which the page would show as "aprÃ¨s"); null if they agree. Its place
+     * is that of the first character beyond ASCII.
      */
     public String contradiction() {
         String declared = declared();
@@ -119,5 +126,10 @@ public final class PageBytes extends FilterInputStream {
     /** The line of the first character beyond ASCII, 0 if there is none. */
     public int firstNonAsciiLine() {
         return multibyteLine;
+    }
+
+    /** Its column. */
+    public int firstNonAsciiColumn() {
+        return multibyteColumn;
     }
 }

@@ -9,6 +9,7 @@ import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
 import org.vexora.toolboxes.quillmorph.core.DocBook;
+import org.vexora.toolboxes.quillmorph.core.NearestName;
 
 /**
  * The schema's messages in a help page author's words: what is wrong, a
@@ -53,9 +54,12 @@ final class SchemaMessages {
     /** The prefixes the message being read declares (its "(with xmlns:P="URI")"), by prefix. */
     private final Map<String, String> prefixes = new java.util.HashMap<>();
 
-    SchemaMessages(Set<String> elements, Set<String> attributes) {
+    private final Set<String> mathNames;
+
+    SchemaMessages(Set<String> elements, Set<String> attributes, Set<String> mathNames) {
         this.elements = elements;
         this.attributes = attributes;
+        this.mathNames = mathNames;
     }
 
     /**
@@ -79,6 +83,12 @@ final class SchemaMessages {
                 return "the element " + name + " is of another vocabulary, which has no place there in a DocBook page";
             }
             unknown.add(name);
+            if (mathNames.contains(name)) {
+                // Its descendants, which the schema does not look into, are said with it.
+                unknown.addAll(mathNames);
+                return "MathML is written in DocBook's namespace here, where no stylesheet handles it: declare "
+                    + "xmlns=\"http://www.w3.org/1998/Math/MathML\" on its math element, as the examples do";
+            }
             return "the element " + name + " is not DocBook's, so no stylesheet handles it and it is shown as it is"
                 + suggestion(name, elements);
         }

@@ -54,11 +54,12 @@ public final class StructureCheck implements ContentHandler, ErrorHandler {
     private final Map<String, String> values = new HashMap<>();
     private final Set<String> unknown = new HashSet<>();
 
-    StructureCheck(Schema schema, Set<String> elements, Set<String> attributes, PageWarnings warnings) {
+    StructureCheck(Schema schema, Set<String> elements, Set<String> attributes, Set<String> mathNames,
+                   PageWarnings warnings) {
         PropertyMapBuilder properties = new PropertyMapBuilder();
         properties.put(ValidateProperty.ERROR_HANDLER, this);
         this.validator = schema.createValidator(properties.toPropertyMap()).getContentHandler();
-        this.messages = new SchemaMessages(elements, attributes);
+        this.messages = new SchemaMessages(elements, attributes, mathNames);
         this.warnings = warnings;
     }
 

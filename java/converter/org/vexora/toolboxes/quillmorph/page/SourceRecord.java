@@ -35,67 +35,67 @@ public final class SourceRecord extends XMLFilterImpl {
     private final Set<String> ids = new HashSet<>();
     private Locator locator;
 
-    /** Handed every event as well (the structure check), or null. */
-    private final ContentHandler also;
+    /** Handed every event as well: the page's checks. */
+    private final List<ContentHandler> also;
 
-    /** Records what reader reads, handing it to also (or null) too; give the record to the transformation as its reader. */
-    public SourceRecord(XMLReader reader, ContentHandler also) {
+    /** Records what reader reads, handing it to also too; give the record to the transformation as its reader. */
+    public SourceRecord(XMLReader reader, List<ContentHandler> also) {
         super(reader);
-        this.also = also;
+        this.also = List.copyOf(also);
     }
 
     @Override
     public void startDocument() throws SAXException {
-        if (also != null) {
-            also.startDocument();
+        for (ContentHandler check : also) {
+            check.startDocument();
         }
         super.startDocument();
     }
 
     @Override
     public void endDocument() throws SAXException {
-        if (also != null) {
-            also.endDocument();
+        for (ContentHandler check : also) {
+            check.endDocument();
         }
         super.endDocument();
     }
 
     @Override
     public void startPrefixMapping(String prefix, String uri) throws SAXException {
-        if (also != null) {
-            also.startPrefixMapping(prefix, uri);
+        for (ContentHandler check : also) {
+            check.startPrefixMapping(prefix, uri);
         }
         super.startPrefixMapping(prefix, uri);
     }
 
     @Override
     public void endPrefixMapping(String prefix) throws SAXException {
-        if (also != null) {
-            also.endPrefixMapping(prefix);
+        for (ContentHandler check : also) {
+            check.endPrefixMapping(prefix);
         }
         super.endPrefixMapping(prefix);
     }
 
     @Override
     public void characters(char[] characters, int start, int length) throws SAXException {
-        if (also != null) {
-            also.characters(characters, start, length);
+        for (ContentHandler check : also) {
+            check.characters(characters, start, length);
         }
         super.characters(characters, start, length);
     }
 
     @Override
     public void ignorableWhitespace(char[] characters, int start, int length) throws SAXException {
-        if (also != null) {
-            also.ignorableWhitespace(characters, start, length);
+        for (ContentHandler check : also) {
+            check.ignorableWhitespace(characters, start, length);
         }
         super.ignorableWhitespace(characters, start, length);
     }
 
     @Override
     public void processingInstruction(String target, String data) throws SAXException {
-        if (also != null) {
-            also.processingInstruction(target, data);
+        for (ContentHandler check : also) {
+            check.processingInstruction(target, data);
         }
         super.processingInstruction(target, data);
     }
@@ -103,8 +103,8 @@ public final class SourceRecord extends XMLFilterImpl {
     @Override
     public void setDocumentLocator(Locator locator) {
         this.locator = locator;
-        if (also != null) {
-            also.setDocumentLocator(locator);
+        for (ContentHandler check : also) {
+            check.setDocumentLocator(locator);
         }
         super.setDocumentLocator(locator);
     }
@@ -124,8 +124,8 @@ public final class SourceRecord extends XMLFilterImpl {
         if (id != null) {
             ids.add(id);
         }
-        if (also != null) {
-            also.startElement(uri, local, qualified, attributes);
+        for (ContentHandler check : also) {
+            check.startElement(uri, local, qualified, attributes);
         }
         super.startElement(uri, local, qualified, attributes);
     }
@@ -133,8 +133,8 @@ public final class SourceRecord extends XMLFilterImpl {
     @Override
     public void endElement(String uri, String local, String qualified) throws SAXException {
         open.pop();
-        if (also != null) {
-            also.endElement(uri, local, qualified);
+        for (ContentHandler check : also) {
+            check.endElement(uri, local, qualified);
         }
         super.endElement(uri, local, qualified);
     }

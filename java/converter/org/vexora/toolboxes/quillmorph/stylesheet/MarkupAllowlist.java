@@ -86,6 +86,25 @@ public final class MarkupAllowlist {
         return MATHML.contains(name);
     }
 
+    /** MathML's presentation elements that MathML Core leaves out. */
+    private static final Set<String> OTHER_PRESENTATION = Set.of(
+        "maligngroup", "malignmark", "menclose", "mfenced", "mglyph", "mlabeledtr", "mlongdiv", "mscarries",
+        "mscarry", "msgroup", "msline", "msrow", "mstack", "annotation-xml");
+
+    /**
+     * Whether name is one of MathML's elements, written or not: MathML
+     * Core's, the presentation elements it leaves out, and content MathML,
+     * none of whose names begins with m. Any other name is a slip.
+     */
+    public static boolean mathName(String name) {
+        return MATHML.contains(name) || OTHER_PRESENTATION.contains(name) || !name.startsWith("m");
+    }
+
+    /** MathML Core's presentation elements, in order, for the names an author may have meant. */
+    public static java.util.SortedSet<String> mathElements() {
+        return java.util.Collections.unmodifiableSortedSet(new java.util.TreeSet<>(MATHML));
+    }
+
     /** Whether an attribute (in no namespace) may be written on a MathML element. */
     public static boolean mathAttribute(String element, String name) {
         return MATHML_ATTRIBUTES.contains(name) || (element.equals("annotation") && name.equals("encoding"));

@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph.check;
+package org.vexora.toolboxes.quillmorph.core;
 
 import java.util.Collection;
 

@@ -1,0 +1,145 @@
+package org.vexora.toolboxes.quillmorph.check;
+
+import java.util.ArrayDeque;
+import java.util.Deque;
+import java.util.HashMap;
+import java.util.Map;
+import java.util.Set;
+
+import javax.xml.XMLConstants;
+
+import org.xml.sax.Attributes;
+import org.xml.sax.Locator;
+import org.xml.sax.helpers.DefaultHandler;
+
+import org.vexora.toolboxes.quillmorph.core.DocBook;
+import org.vexora.toolboxes.quillmorph.core.NearestName;
+import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+
+/**
+ * Damage the schema lets through and a reader would meet, each a warning at
+ * its line and column: a row with more cells than its table has columns,
+ * an id held twice on the page, a MathML element with the wrong number of
+ * children or a name MathML does not have. Read from the page's one parse.
+ */
+public final class PageDamage extends DefaultHandler {
+    private static final String MATHML = "http://www.w3.org/1998/Math/MathML";
+    /** What each MathML element with a fixed number of children takes, in order. */
+    private static final Map<String, String[]> MATH_CHILDREN = Map.of(
+        "mfrac", new String[] {"a numerator", "a denominator"},
+        "msub", new String[] {"a base", "a subscript"},
+        "msup", new String[] {"a base", "a superscript"},
+        "msubsup", new String[] {"a base", "a subscript", "a superscript"},
+        "mroot", new String[] {"a base", "an index"},
+        "munder", new String[] {"a base", "an underscript"},
+        "mover", new String[] {"a base", "an overscript"},
+        "munderover", new String[] {"a base", "an underscript", "an overscript"});
+
+    /** An open element: its name, namespace, place and children so far. */
+    private static final class Open {
+        final String uri;
+        final String name;
+        final int line;
+        final int column;
+        final int columns;
+        int children;
+
+        Open(String uri, String name, int line, int column, int columns) {
+            this.uri = uri;
+            this.name = name;
+            this.line = line;
+            this.column = column;
+            this.columns = columns;
+        }
+    }
+
+    private final PageWarnings warnings;
+    private final Set<String> mathNames;
+    private final java.util.function.Predicate<String> mathName;
+    private final Deque<Open> open = new ArrayDeque<>();
+    /** Each id the page holds, with the line that holds it first. */
+    private final Map<String, Integer> ids = new HashMap<>();
+    private Locator locator;
+
+    /**
+     * Damage goes to warnings; mathNames are the MathML elements the page may
+     * hold, and mathName tells any of MathML's from a slip.
+     */
+    public PageDamage(PageWarnings warnings, Set<String> mathNames, java.util.function.Predicate<String> mathName) {
+        this.warnings = warnings;
+        this.mathNames = mathNames;
+        this.mathName = mathName;
+    }
+
+    @Override
+    public void setDocumentLocator(Locator locator) {
+        this.locator = locator;
+    }
+
+    @Override
+    public void startElement(String uri, String local, String qualified, Attributes attributes) {
+        int line = locator != null ? locator.getLineNumber() : 0;
+        int column = locator != null ? locator.getColumnNumber() : 0;
+        Open parent = open.peek();
+        if (parent != null) {
+            ++parent.children;
+        }
+        int columns = 0;
+        if (DocBook.NAMESPACE.equals(uri) && (local.equals("tgroup") || local.equals("entrytbl"))) {
+            columns = number(attributes.getValue("cols"));
+        } else if (DocBook.NAMESPACE.equals(uri) && local.equals("row")) {
+            columns = tableColumns();
+        }
+        open.push(new Open(uri, local, line, column, columns));
+        String id = attributes.getValue(XMLConstants.XML_NS_URI, "id");
+        if (id != null) {
+            Integer first = ids.putIfAbsent(id, line);
+            if (first != null) {
+                warnings.add(line, column, "the id " + id + " is held twice on this page (first on line " + first
+                    + "): links land on the first, and this one is written as " + id + "-2 or later in the page");
+            }
+        }
+        if (MATHML.equals(uri) && !mathName.test(local)) {
+            String nearest = NearestName.of(local, mathNames);
+            warnings.add(line, column, "MathML has no element " + local + ", so the equation is written without it"
+                + (nearest != null ? "; did you mean " + nearest + "?" : ""));
+        }
+    }
+
+    @Override
+    public void endElement(String uri, String local, String qualified) {
+        Open element = open.pop();
+        if (DocBook.NAMESPACE.equals(uri) && local.equals("row") && element.columns > 0
+            && element.children > element.columns) {
+            warnings.add(element.line, element.column, "the row has " + element.children + " cells where its table has "
+                + element.columns + " columns: the cells past the last column stand outside the table's grid");
+        }
+        String[] takes = MATHML.equals(uri) ? MATH_CHILDREN.get(local) : null;
+        if (takes != null && element.children != takes.length) {
+            warnings.add(element.line, element.column, "the MathML element " + local + " has " + element.children
+                + (element.children == 1 ? " child" : " children") + " where it takes " + takes.length + " ("
+                + String.join(", ", takes) + "; wrap a part of several in mrow): the browser shows it incomplete");
+        }
+    }
+
+    /** The columns of the table the row being opened belongs to, 0 when unknown. */
+    private int tableColumns() {
+        for (Open element : open) {
+            if (element.columns > 0 && (element.name.equals("tgroup") || element.name.equals("entrytbl"))) {
+                return element.columns;
+            }
+            if (element.name.equals("tgroup") || element.name.equals("entrytbl")) {
+                return 0;
+            }
+        }
+        return 0;
+    }
+
+    private static int number(String text) {
+        try {
+            return text != null ? Integer.parseInt(text.trim()) : 0;
+        } catch (NumberFormatException e) {
+            return 0;
+        }
+    }
+}
