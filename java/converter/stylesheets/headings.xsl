@@ -10,7 +10,8 @@
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:anchors="java:org.vexora.toolboxes.quillmorph.page.OptionAnchors"
-    exclude-result-prefixes="d anchors">
+    xmlns:saxon="http://icl.com/saxon"
+    exclude-result-prefixes="d anchors saxon">
 
   <!-- A section's heading, nested refsections a level down each; a man
        page's numbered sections (refsect1 to refsect3) as DocBook heads them. -->
@@ -68,6 +69,9 @@
       </xsl:choose>
     </xsl:variable>
     <span class="term" id="{$id}">
+      <xsl:for-each select="saxon:tokenize(anchors:others(generate-id(), string(.)))">
+        <span id="{.}"></span>
+      </xsl:for-each>
       <xsl:call-template name="simple.xlink">
         <xsl:with-param name="content"><xsl:apply-templates/></xsl:with-param>
       </xsl:call-template>

@@ -110,6 +110,7 @@ public final class Converter {
                 ConversionException writing = out.writeFailure();
                 throw writing != null ? writing : failure(input, (TransformerException) e, messages, bytes);
             }
+            page.warnSharedIds();
             if (bytes.contradiction() != null) {
                 warnings.add(bytes.firstNonAsciiLine(), bytes.firstNonAsciiColumn(), bytes.contradiction());
             }

@@ -66,8 +66,10 @@ public class BoundedPagesTest {
                 + "<varlistentry><term>ExecStart=</term><listitem><para>a</para></listitem></varlistentry>"
                 + "<varlistentry><term>/run/log/journal</term><listitem><para>b</para></listitem></varlistentry>"
                 + "<varlistentry><term>--color[=WHEN]</term><listitem><para>c</para></listitem></varlistentry>"
-                + "</variablelist>"),
-                List.of("id=\"opt-ExecStart\"", "id=\"opt-run-log-journal\"", "id=\"opt-color\""), List.of()),
+                + "<varlistentry><term><option>-q</option>, <option>--quiet</option></term><listitem><para>d</para>"
+                + "</listitem></varlistentry></variablelist>"),
+                List.of("id=\"opt-ExecStart\"", "id=\"opt-run-log-journal\"", "id=\"opt-color\"",
+                    "<span class=\"term\" id=\"opt-q\"><span id=\"opt-quiet\"></span>"), List.of()),
             converts("an option id the page holds itself is not taken twice", fragment("<para><anchor xml:id=\"opt-v\"/>"
                 + "</para><variablelist><varlistentry><term>-v</term><listitem><para>a</para></listitem>"
                 + "</varlistentry></variablelist>"),

@@ -19,6 +19,8 @@ public final class OptionAnchors {
     /** What a word may keep: letters and digits of any script, and - _ . as they are. */
     private static final Pattern UNREADABLE = Pattern.compile("[^\\p{L}\\p{N}_.-]+");
     private static final Pattern DASHES = Pattern.compile("^-+|-+$");
+    /** Between the names of a term of several: a comma and a blank ("-v, --verbose"), not "--a=b,c". */
+    private static final Pattern NAMES = Pattern.compile(",\\s+");
 
     private final Map<String, String> given = new HashMap<>();
     private final Set<String> taken = new HashSet<>();
@@ -29,6 +31,25 @@ public final class OptionAnchors {
     public static String id(Context context, String node, String term) {
         PageContext page = PageContext.of(context);
         return page.anchors.give(node, anchor(term), page.source);
+    }
+
+    /**
+     * The ids of the term's other names, blank-separated: "-v, --verbose"
+     * is found as #opt-v and as #opt-verbose. The empty string for a term of
+     * one name.
+     */
+    public static String others(Context context, String node, String term) {
+        String[] names = NAMES.split(term.strip());
+        if (names.length < 2) {
+            return "";
+        }
+        PageContext page = PageContext.of(context);
+        StringBuilder ids = new StringBuilder();
+        for (int index = 1; index < names.length; ++index) {
+            String id = page.anchors.give(node + "-" + index, anchor(names[index]), page.source);
+            ids.append(ids.length() > 0 ? " " : "").append(id);
+        }
+        return ids.toString();
     }
 
     private String give(String node, String anchor, SourceRecord source) {

@@ -6,6 +6,7 @@ import com.icl.saxon.om.NodeInfo;
 
 import java.nio.file.Path;
 import java.util.HashSet;
+import java.util.Map;
 import java.util.Set;
 
 import org.vexora.toolboxes.quillmorph.core.PageDeadline;
@@ -18,6 +19,8 @@ import org.vexora.toolboxes.quillmorph.core.PageDeadline;
  * source line it speaks of from the context node.
  */
 public final class PageContext {
+    /** How many missing ids of a page are matched to the nearest one that exists. */
+    static final int SUGGESTIONS = 20;
     /** The transformer parameter that holds the page. */
     public static final String PARAMETER = "quillmorph.page";
 
@@ -35,6 +38,8 @@ public final class PageContext {
     final Set<Path> indexed = new HashSet<>();
     /** Directories looked over again, once per page, for an id that no page held. */
     final Set<Path> lookedOver = new HashSet<>();
+    /** Missing ids matched to a nearest one so far. */
+    int suggested;
 
     /**
      * A page read from input through source and written to output, whose
@@ -92,6 +97,24 @@ public final class PageContext {
 
     public PageWarnings warnings() {
         return warnings;
+    }
+
+    /**
+     * Warnings for the page's own ids that another page of its directory
+     * holds too: links to such an id from another page lead to one of them.
+     */
+    public void warnSharedIds() {
+        if (source == null || source.ids().isEmpty()) {
+            return;
+        }
+        String file = input.getFileName().toString();
+        String stem = file.endsWith(".xml") ? file.substring(0, file.length() - ".xml".length()) : file;
+        for (Map.Entry<String, String[]> shared
+                : PageIndex.sharedIds(sourceDirectory(), stem, source.ids().keySet(), this).entrySet()) {
+            int[] place = source.ids().get(shared.getKey());
+            warnings.add(place[0], place[1], "the id " + shared.getKey() + " is held by " + shared.getValue()[0]
+                + ".xml too: a link from another page to it leads to " + shared.getValue()[1] + ".html");
+        }
     }
 
     public Path outputDirectory() {

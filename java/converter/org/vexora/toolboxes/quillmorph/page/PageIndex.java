@@ -13,6 +13,10 @@ import java.util.Collections;
 import java.util.Deque;
 import java.util.HashMap;
 import java.util.List;
+import java.util.TreeSet;
+import java.util.Set;
+import java.util.LinkedHashMap;
+import java.util.Collection;
 import java.util.Map;
 import java.util.Objects;
 import java.util.TreeMap;
@@ -25,6 +29,7 @@ import org.xml.sax.helpers.DefaultHandler;
 
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
+import org.vexora.toolboxes.quillmorph.core.NearestName;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 
 /**
@@ -151,6 +156,34 @@ final class PageIndex {
             }
         }
         return named.get(0).target();
+    }
+
+    /**
+     * The ids of ids (a page's own, named stem) that another page of
+     * directory holds too, each with that page's name and the page links
+     * lead to; in the order of ids.
+     */
+    static Map<String, String[]> sharedIds(Path directory, String stem, Collection<String> ids, PageContext page) {
+        View current = page.indexes.of(directory).listed(page);
+        Map<String, String[]> shared = new LinkedHashMap<>();
+        for (String id : ids) {
+            Target target = current.ids.get(id);
+            if (target == null) {
+                continue;
+            }
+            String other = !target.page.equals(stem) ? target.page : target.alsoIn;
+            if (other != null && !other.equals(stem)) {
+                shared.put(id, new String[] {other, target.page});
+            }
+        }
+        return shared;
+    }
+
+    /** The id of a page of directory, or of ownIds, nearest to id, or null when none is near. */
+    static String nearestId(Path directory, String id, Collection<String> ownIds, PageContext page) {
+        Set<String> known = new TreeSet<>(page.indexes.of(directory).listed(page).ids.keySet());
+        known.addAll(ownIds);
+        return NearestName.of(id, known);
     }
 
     /** The view, its listing checked once per page: the directory's own time tells of pages added or removed. */

@@ -7,6 +7,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.Set;
 
 /**
  * Links to the other help pages of the input's directory, for the
@@ -99,7 +100,13 @@ public final class PageLinks {
     /** Reports an id that no page holds; returns the empty string. */
     public static String missing(Context context, String id) {
         PageContext page = PageContext.of(context);
-        page.warn(context, "no page in " + page.sourceDirectory() + " has the id " + id);
+        // The nearest id is looked for a few times a page: a page of many missing links costs no more.
+        String nearest = page.suggested++ < PageContext.SUGGESTIONS
+            ? PageIndex.nearestId(page.sourceDirectory(), id, page.source != null ? page.source.ids().keySet() : Set.of(),
+                page)
+            : null;
+        page.warn(context, "no page in " + page.sourceDirectory() + " has the id " + id
+            + (nearest != null ? "; did you mean " + nearest + "?" : ""));
         return "";
     }
 

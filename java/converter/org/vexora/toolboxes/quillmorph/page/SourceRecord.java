@@ -5,10 +5,10 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Deque;
 import java.util.HashMap;
-import java.util.HashSet;
+import java.util.LinkedHashMap;
+import java.util.Collections;
 import java.util.List;
 import java.util.Map;
-import java.util.Set;
 
 import javax.xml.XMLConstants;
 
@@ -32,7 +32,8 @@ public final class SourceRecord extends XMLFilterImpl {
     private final List<String> parents = new ArrayList<>();
     private int[] lines = new int[256];
     private final Deque<String> open = new ArrayDeque<>();
-    private final Set<String> ids = new HashSet<>();
+    /** Each id the page holds, with the line and column of its first holder. */
+    private final Map<String, int[]> ids = new LinkedHashMap<>();
     private Locator locator;
 
     /** Handed every event as well: the page's checks. */
@@ -122,7 +123,7 @@ public final class SourceRecord extends XMLFilterImpl {
         open.push(qualified);
         String id = attributes.getValue(XMLConstants.XML_NS_URI, "id");
         if (id != null) {
-            ids.add(id);
+            ids.putIfAbsent(id, new int[] {lines[index], locator != null ? locator.getColumnNumber() : 0});
         }
         for (ContentHandler check : also) {
             check.startElement(uri, local, qualified, attributes);
@@ -141,7 +142,12 @@ public final class SourceRecord extends XMLFilterImpl {
 
     /** True when an element of the page holds id as its xml:id. */
     public boolean holdsId(String id) {
-        return ids.contains(id);
+        return ids.containsKey(id);
+    }
+
+    /** The page's ids, in document order, each with the line and column of its first holder. */
+    public Map<String, int[]> ids() {
+        return Collections.unmodifiableMap(ids);
     }
 
     /** Line numbers of every element, in document order, by the key of {@link UnmatchedElements}. */
