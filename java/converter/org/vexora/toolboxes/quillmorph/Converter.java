@@ -83,11 +83,12 @@ public final class Converter {
         InputStream in = PageInput.open(input);
         MessageCollector messages = new MessageCollector();
         PageWarnings warnings = new PageWarnings(input.toString());
-        StructureCheck check = schema.check(warnings, MATH_ELEMENTS);
-        if (check == null && uncheckedSaid.compareAndSet(false, true)) {
-            System.err.println(PageWarnings.printable("quillmorph: warning: pages are converted without their "
-                + "structure check: " + schema.failure()));
-        }
+        // The structure check's warnings come first, however the check was made.
+        PageWarnings structure = new PageWarnings(input.toString());
+        // The first pages of a converter need not wait for the schema: they keep their bytes and are
+        // checked once they are converted, by when it is read.
+        boolean checkLater = !schema.ready();
+        StructureCheck check = checkLater ? null : checked(structure);
         List<ContentHandler> checks = new ArrayList<>();
         if (check != null) {
             checks.add(check);
@@ -97,7 +98,7 @@ public final class Converter {
         PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit, deadline, source);
         try (InputStream read = in; PageOutput out = PageOutput.open(output, target, settings.timeLimit);
              DocBookStylesheet.PageTransformer held = stylesheet.transformer(messages, page)) {
-            PageBytes bytes = new PageBytes(read);
+            PageBytes bytes = new PageBytes(read, checkLater);
             InputSource document = new InputSource(bytes);
             document.setSystemId(input.toUri().toString());
             try {
@@ -110,6 +111,13 @@ public final class Converter {
                 ConversionException writing = out.writeFailure();
                 throw writing != null ? writing : failure(input, (TransformerException) e, messages, bytes);
             }
+            if (checkLater) {
+                check = checked(structure);
+                if (check != null) {
+                    check.read(bytes.all(), document.getSystemId());
+                }
+            }
+            warnings.prepend(structure);
             page.warnSharedIds();
             if (bytes.contradiction() != null) {
                 warnings.add(bytes.firstNonAsciiLine(), bytes.firstNonAsciiColumn(), bytes.contradiction());
@@ -145,6 +153,16 @@ public final class Converter {
             }
             throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
         }
+    }
+
+    /** The structure check of a page, whose problems go to warnings; null, said once, without the schema. */
+    private StructureCheck checked(PageWarnings structure) {
+        StructureCheck check = schema.check(structure, MATH_ELEMENTS);
+        if (check == null && uncheckedSaid.compareAndSet(false, true)) {
+            System.err.println(PageWarnings.printable("quillmorph: warning: pages are converted without their "
+                + "structure check: " + schema.failure()));
+        }
+        return check;
     }
 
     private static ConversionException stoppedFailure(Path input, PageDeadline.Stopped stopped) {

@@ -9,13 +9,10 @@ import com.thaiopensource.validate.rng.SAXSchemaReader;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.Collections;
 import java.util.Set;
-import java.util.TreeSet;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.CompletionException;
 
-import org.xml.sax.Attributes;
 import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
 import org.xml.sax.XMLReader;
@@ -28,17 +25,18 @@ import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 /**
  * DocBook 5's RELAX NG schema, read once per converter on a thread of its
  * own while the stylesheet is read, through the secure parser (the schema
- * is one file and reads nothing else), with the names of its elements and
- * attributes for the check's suggestions. A schema is shared by every
+ * is one file and reads nothing else). A schema is shared by every
  * thread; each page gets a check of its own.
  */
 public final class DocBookSchema {
     /** A schema read, or why not. */
-    private record Read(Schema schema, Set<String> elements, Set<String> attributes, String failure) {
+    private record Read(Schema schema, SchemaNames names, String failure) {
     }
 
     private final Path file;
     private final CompletableFuture<Read> read;
+    /** Each thread's validator, made for the schema once it is read. */
+    private final ThreadLocal<StructureCheck.Reused> validators = new ThreadLocal<>();
 
     /** Starts reading the schema at file. */
     public DocBookSchema(Path file) {
@@ -64,7 +62,17 @@ public final class DocBookSchema {
         if (schema.schema() == null) {
             return null;
         }
-        return new StructureCheck(schema.schema(), schema.elements(), schema.attributes(), mathNames, warnings);
+        StructureCheck.Reused validator = validators.get();
+        if (validator == null) {
+            validator = new StructureCheck.Reused(schema.schema());
+            validators.set(validator);
+        }
+        return new StructureCheck(validator, schema.names(), mathNames, warnings);
+    }
+
+    /** True once the schema has been read (or has failed to be). */
+    public boolean ready() {
+        return read.isDone();
     }
 
     /** Why no page is checked, or null when pages are. */
@@ -74,7 +82,7 @@ public final class DocBookSchema {
 
     private static Read read(Path file) {
         if (!Files.isRegularFile(file)) {
-            return new Read(null, Set.of(), Set.of(), "DocBook's schema " + file
+            return new Read(null, null, "DocBook's schema " + file
                 + " does not exist (install docbook5-xml or set the Java property quillmorph.docbook.schema)");
         }
         try {
@@ -88,23 +96,9 @@ public final class DocBookSchema {
             });
             Schema schema = SAXSchemaReader.getInstance()
                 .createSchema(new InputSource(file.toUri().toString()), properties.toPropertyMap());
-            Set<String> elements = new TreeSet<>();
-            Set<String> attributes = new TreeSet<>();
-            XMLReader names = SecureParsers.reader();
-            names.setContentHandler(new DefaultHandler() {
-                @Override
-                public void startElement(String uri, String local, String qualified, Attributes given) {
-                    String name = given.getValue("name");
-                    if (name != null && name.indexOf(':') < 0) {
-                        (local.equals("element") ? elements : local.equals("attribute") ? attributes : new TreeSet<String>())
-                            .add(name);
-                    }
-                }
-            });
-            names.parse(new InputSource(file.toUri().toString()));
-            return new Read(schema, Collections.unmodifiableSet(elements), Collections.unmodifiableSet(attributes), null);
-        } catch (IOException | SAXException | IncorrectSchemaException | ConversionException | RuntimeException e) {
-            return new Read(null, Set.of(), Set.of(), "DocBook's schema " + file + " cannot be read: " + e.getMessage());
+            return new Read(schema, new SchemaNames(file), null);
+        } catch (IOException | SAXException | IncorrectSchemaException | RuntimeException e) {
+            return new Read(null, null, "DocBook's schema " + file + " cannot be read: " + e.getMessage());
         }
     }
 

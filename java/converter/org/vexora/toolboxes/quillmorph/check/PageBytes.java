@@ -14,7 +14,8 @@ import java.util.regex.Pattern;
  * ones (to tell what a file that is not XML is), the encoding the page
  * declares, and whether its bytes read as UTF-8 with characters beyond
  * ASCII, so that a file saved as UTF-8 that declares ISO-8859-1 is told.
- * The page is read once, through this.
+ * The page is read once, through this; the first pages of a converter,
+ * whose structure check comes after their conversion, keep their bytes.
  */
 public final class PageBytes extends FilterInputStream {
     private static final int KEPT = 512;
@@ -33,8 +34,18 @@ public final class PageBytes extends FilterInputStream {
     /** Characters read on the current line: bytes but UTF-8's continuation bytes. */
     private int column;
 
-    public PageBytes(InputStream in) {
+    /** Every byte, when they are kept for a second reading; else null. */
+    private final java.io.ByteArrayOutputStream all;
+
+    /** Watches what in gives, keeping every byte when keep says so. */
+    public PageBytes(InputStream in, boolean keep) {
         super(in);
+        all = keep ? new java.io.ByteArrayOutputStream() : null;
+    }
+
+    /** Every byte read, if they were kept. */
+    public byte[] all() {
+        return all != null ? all.toByteArray() : new byte[0];
     }
 
     @Override
@@ -42,6 +53,9 @@ public final class PageBytes extends FilterInputStream {
         int value = super.read();
         if (value >= 0) {
             watch((byte) value);
+            if (all != null) {
+                all.write(value);
+            }
         }
         return value;
     }
@@ -51,6 +65,9 @@ public final class PageBytes extends FilterInputStream {
         int read = super.read(bytes, offset, length);
         for (int index = offset; index < offset + Math.max(read, 0); ++index) {
             watch(bytes[index]);
+        }
+        if (all != null && read > 0) {
+            all.write(bytes, offset, read);
         }
         return read;
     }

@@ -49,16 +49,14 @@ final class SchemaMessages {
     private static final Pattern TEXT = Pattern.compile("text not allowed here(?:; expected (.*))?");
     private static final Pattern REQUIRED = Pattern.compile("element \"([^\"]+)\" missing required attributes? (.*)");
 
-    private final Set<String> elements;
-    private final Set<String> attributes;
+    private final SchemaNames names;
     /** The prefixes the message being read declares (its "(with xmlns:P="URI")"), by prefix. */
     private final Map<String, String> prefixes = new java.util.HashMap<>();
 
     private final Set<String> mathNames;
 
-    SchemaMessages(Set<String> elements, Set<String> attributes, Set<String> mathNames) {
-        this.elements = elements;
-        this.attributes = attributes;
+    SchemaMessages(SchemaNames names, Set<String> mathNames) {
+        this.names = names;
         this.mathNames = mathNames;
     }
 
@@ -90,7 +88,7 @@ final class SchemaMessages {
                     + "xmlns=\"http://www.w3.org/1998/Math/MathML\" on its math element, as the examples do";
             }
             return "the element " + name + " is not DocBook's, so no stylesheet handles it and it is shown as it is"
-                + suggestion(name, elements);
+                + suggestion(name, names.elements());
         }
         if ((match = OUT_OF_PLACE.matcher(message)).matches()) {
             String name = match.group(1);
@@ -116,7 +114,7 @@ final class SchemaMessages {
         if ((match = ATTRIBUTE.matcher(message)).matches()) {
             List<String> allowed = match.group(2) != null ? names(match.group(2)) : List.of();
             String name = shown(match.group(1));
-            String nearest = NearestName.of(name, allowed.isEmpty() ? attributes : allowed);
+            String nearest = NearestName.of(name, allowed.isEmpty() ? names.attributes() : allowed);
             return "the attribute " + name + " is not one the element " + element + " takes"
                 + (nearest != null ? "; did you mean " + nearest + "?" : "");
         }

@@ -3,6 +3,7 @@ package org.vexora.toolboxes.quillmorph.check;
 import com.thaiopensource.util.PropertyMapBuilder;
 import com.thaiopensource.validate.Schema;
 import com.thaiopensource.validate.ValidateProperty;
+import com.thaiopensource.validate.Validator;
 
 import java.util.ArrayDeque;
 import java.util.Deque;
@@ -12,14 +13,21 @@ import java.util.LinkedHashMap;
 import java.util.Map;
 import java.util.Set;
 
+import java.io.ByteArrayInputStream;
+import java.io.IOException;
+
 import org.xml.sax.Attributes;
+import org.xml.sax.InputSource;
+import org.xml.sax.XMLReader;
 import org.xml.sax.ContentHandler;
 import org.xml.sax.ErrorHandler;
 import org.xml.sax.Locator;
 import org.xml.sax.SAXException;
 import org.xml.sax.SAXParseException;
 
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
+import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
 /**
@@ -30,7 +38,7 @@ import org.vexora.toolboxes.quillmorph.page.PageWarnings;
  * problems at once stays readable. The schema's ID and IDREF check is off:
  * links are the page index's to judge, which knows the sibling pages.
  */
-public final class StructureCheck implements ContentHandler, ErrorHandler {
+public final class StructureCheck implements ContentHandler {
     /** A problem's first place and how often it was met. */
     private static final class Seen {
         final int line;
@@ -54,12 +62,41 @@ public final class StructureCheck implements ContentHandler, ErrorHandler {
     private final Map<String, String> values = new HashMap<>();
     private final Set<String> unknown = new HashSet<>();
 
-    StructureCheck(Schema schema, Set<String> elements, Set<String> attributes, Set<String> mathNames,
-                   PageWarnings warnings) {
-        PropertyMapBuilder properties = new PropertyMapBuilder();
-        properties.put(ValidateProperty.ERROR_HANDLER, this);
-        this.validator = schema.createValidator(properties.toPropertyMap()).getContentHandler();
-        this.messages = new SchemaMessages(elements, attributes, mathNames);
+    /**
+     * A thread's validator, kept from page to page (a new one per page costs
+     * a tenth of the check), with the check it reports to now.
+     */
+    static final class Reused implements ErrorHandler {
+        final Validator validator;
+        StructureCheck current;
+
+        Reused(Schema schema) {
+            PropertyMapBuilder properties = new PropertyMapBuilder();
+            properties.put(ValidateProperty.ERROR_HANDLER, this);
+            validator = schema.createValidator(properties.toPropertyMap());
+        }
+
+        @Override
+        public void warning(SAXParseException problem) {
+            // The schema's warnings are about the schema, not the page.
+        }
+
+        @Override
+        public void error(SAXParseException problem) {
+            current.error(problem);
+        }
+
+        @Override
+        public void fatalError(SAXParseException problem) {
+            current.error(problem);
+        }
+    }
+
+    StructureCheck(Reused reused, SchemaNames names, Set<String> mathNames, PageWarnings warnings) {
+        reused.validator.reset();
+        reused.current = this;
+        this.validator = reused.validator.getContentHandler();
+        this.messages = new SchemaMessages(names, mathNames);
         this.warnings = warnings;
     }
 
@@ -132,13 +169,8 @@ public final class StructureCheck implements ContentHandler, ErrorHandler {
         validator.skippedEntity(name);
     }
 
-    @Override
-    public void warning(SAXParseException problem) {
-        // The schema's warnings are about the schema, not the page.
-    }
-
-    @Override
-    public void error(SAXParseException problem) {
+    /** A problem the validator met, at the element being started or ended. */
+    void error(SAXParseException problem) {
         String parent = starting != null ? open.peek() : open.size() > 1 ? second() : null;
         String text = messages.say(problem.getMessage(), starting != null ? starting : open.peek(),
             starting == null || startingDocBook, parent,
@@ -151,9 +183,17 @@ public final class StructureCheck implements ContentHandler, ErrorHandler {
         }
     }
 
-    @Override
-    public void fatalError(SAXParseException problem) {
-        error(problem);
+    /** Checks a page from its bytes, when it was converted before the schema was read. */
+    public void read(byte[] page, String systemId) {
+        try {
+            XMLReader reader = SecureParsers.reader();
+            reader.setContentHandler(this);
+            InputSource source = new InputSource(new ByteArrayInputStream(page));
+            source.setSystemId(systemId);
+            reader.parse(source);
+        } catch (IOException | SAXException | ConversionException e) {
+            // The page was converted from these very bytes; a check that cannot read them says nothing.
+        }
     }
 
     /** The elements said to be unknown, as namespace|name: no other warning need say so again. */

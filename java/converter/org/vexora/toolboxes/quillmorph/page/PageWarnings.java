@@ -76,6 +76,17 @@ public final class PageWarnings {
             || (character >= 'A' && character <= 'F');
     }
 
+    /** Puts first's warnings ahead of these. */
+    public void prepend(PageWarnings first) {
+        if (first.texts.isEmpty()) {
+            return;
+        }
+        Set<String> later = new LinkedHashSet<>(texts);
+        texts.clear();
+        texts.addAll(first.texts);
+        texts.addAll(later);
+    }
+
     /** How many warnings the page has. */
     public int count() {
         return texts.size();
