@@ -5,7 +5,9 @@ import com.icl.saxon.expr.ObjectValue;
 import com.icl.saxon.om.NodeInfo;
 
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.HashSet;
+import java.util.List;
 import java.util.Map;
 import java.util.Set;
 
@@ -100,8 +102,10 @@ public final class PageContext {
     }
 
     /**
-     * Warnings for the page's own ids that another page of its directory
-     * holds too: links to such an id from another page lead to one of them.
+     * One warning for the page's own ids that another page of its directory
+     * holds too, at the first of them: a link to such an id from another
+     * page leads to one of them. Man pages name their sections alike
+     * (synopsis, options), so the ids are counted, not each said.
      */
     public void warnSharedIds() {
         if (source == null || source.ids().isEmpty()) {
@@ -109,12 +113,22 @@ public final class PageContext {
         }
         String file = input.getFileName().toString();
         String stem = file.endsWith(".xml") ? file.substring(0, file.length() - ".xml".length()) : file;
-        for (Map.Entry<String, String[]> shared
-                : PageIndex.sharedIds(sourceDirectory(), stem, source.ids().keySet(), this).entrySet()) {
-            int[] place = source.ids().get(shared.getKey());
-            warnings.add(place[0], place[1], "the id " + shared.getKey() + " is held by " + shared.getValue()[0]
-                + ".xml too: a link from another page to it leads to " + shared.getValue()[1] + ".html");
+        Map<String, String[]> shared = PageIndex.sharedIds(sourceDirectory(), stem, source.ids().keySet(), this);
+        if (shared.isEmpty()) {
+            return;
         }
+        Map.Entry<String, String[]> first = shared.entrySet().iterator().next();
+        int[] place = source.ids().get(first.getKey());
+        if (shared.size() == 1) {
+            warnings.add(place[0], place[1], "the id " + first.getKey() + " is held by " + first.getValue()[0]
+                + ".xml too: a link from another page to it leads to " + first.getValue()[1] + ".html");
+            return;
+        }
+        List<String> named = new ArrayList<>(shared.keySet()).subList(0, Math.min(3, shared.size()));
+        warnings.add(place[0], place[1], shared.size() + " ids of this page are held by other pages of its folder"
+            + " too (" + String.join(", ", named) + (shared.size() > named.size() ? " and " + (shared.size()
+            - named.size()) + " more" : "") + "; " + first.getKey() + " by " + first.getValue()[0] + ".xml): a link"
+            + " from another page to one of them leads to the first page that holds it, in name order");
     }
 
     public Path outputDirectory() {
