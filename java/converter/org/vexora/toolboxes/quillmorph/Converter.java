@@ -2,6 +2,7 @@ package org.vexora.toolboxes.quillmorph;
 
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.PrintStream;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
@@ -53,6 +54,7 @@ public final class Converter {
     private final Settings settings;
     private final DocBookStylesheet stylesheet;
     private final PageIndexes indexes = new PageIndexes();
+    private final FolderConversion folders = new FolderConversion(this);
     private final DocBookSchema schema;
     /** Whether the schema's absence has been said, once per converter. */
     private final AtomicBoolean uncheckedSaid = new AtomicBoolean();
@@ -74,6 +76,20 @@ public final class Converter {
 
     /** Converts the page at input into output; warnings go to standard error. */
     public void convert(Path input, Path output) throws ConversionException {
+        convert(input, output, System.err);
+    }
+
+    /**
+     * Converts every help page of the folder input into the folder output
+     * (STEM.html each, images in output/images), on the converter's threads;
+     * warnings go to standard error, page by page in name order.
+     */
+    public void convertFolder(Path input, Path output) throws ConversionException {
+        folders.convert(input, output, settings.threads);
+    }
+
+    /** Converts the page at input into output; its warnings go to err, together, once it is done. */
+    void convert(Path input, Path output, PrintStream err) throws ConversionException {
         PageDeadline deadline = new PageDeadline(settings.timeLimit);
         PageInput.check(input);
         Path target = PageOutput.target(output);
@@ -133,7 +149,7 @@ public final class Converter {
             page.images().write(page.outputDirectory(), warnings);
             if (settings.strict && warnings.count() > 0) {
                 page.images().withdraw();
-                warnings.print(System.err);
+                warnings.print(err);
                 throw new ConversionException("The page has " + warnings.count() + (warnings.count() == 1 ? " warning"
                     : " warnings") + ", and the strict form (the Java property " + Settings.STRICT_PROPERTY
                     + ") converts only pages without any; the output is left as it was");
@@ -144,7 +160,7 @@ public final class Converter {
                 page.images().withdraw();
                 throw e;
             }
-            warnings.print(System.err);
+            warnings.print(err);
         } catch (PageDeadline.Stopped e) {
             throw stoppedFailure(input, e);
         } catch (IOException e) {

@@ -1,6 +1,7 @@
 package org.vexora.toolboxes.quillmorph;
 
 import java.io.File;
+import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
@@ -29,8 +30,15 @@ public class XMLConvert5 {
         }
     }
 
+    /** Converts the page inputPath into outputPath, or every page of the folder inputPath into the folder outputPath. */
     public void process(String inputPath, String outputPath) throws ConversionException {
-        Converter.standard().convert(platformPath(inputPath), platformPath(outputPath));
+        Path input = platformPath(inputPath);
+        // An empty path would name the current folder; the page's checks say it is empty.
+        if (!input.toString().isEmpty() && Files.isDirectory(input)) {
+            Converter.standard().convertFolder(input, platformPath(outputPath));
+        } else {
+            Converter.standard().convert(input, platformPath(outputPath));
+        }
     }
 
     /** The bridge hands over Windows paths; here a backslash is a separator. */

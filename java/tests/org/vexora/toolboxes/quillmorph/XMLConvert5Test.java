@@ -203,7 +203,8 @@ public class XMLConvert5Test {
         Path output = root.resolve("page.html");
         Path missing = root.resolve("missing.xml");
         assertEquals("The input file " + missing + " does not exist", failure(missing, output));
-        assertEquals("The input " + root + " is a directory, not a file", failure(root, output));
+        assertEquals("The input " + root + " is a folder, so the output must be an existing folder too, and " + output
+            + (Files.exists(output) ? " is not one" : " does not exist"), failure(root, output));
 
         Path broken = page("broken.xml", "<refentry xmlns=\"http://docbook.org/ns/docbook\">\n  <refnamediv>\n"
             + "</refentry>\n");

@@ -19,6 +19,8 @@ public final class Settings {
     public static final String SCHEMA_PROPERTY = "quillmorph.docbook.schema";
     /** With this true, a page with any warning fails, and its output is not replaced. */
     public static final String STRICT_PROPERTY = "quillmorph.strict";
+    /** How many pages of a folder are converted at once; the processors the JVM may use by default. */
+    public static final String THREADS_PROPERTY = "quillmorph.threads";
     /** The compiled-stylesheet snapshot; empty for none. */
     public static final String SNAPSHOT_PROPERTY = "quillmorph.snapshot";
     /** With this true, standard error says whether the snapshot was used, and if not, why. */
@@ -45,6 +47,7 @@ public final class Settings {
     public final boolean remoteMedia;
     /** In seconds. */
     public final long timeLimit;
+    public final int threads;
 
     private Settings(Properties properties, Properties defaults) {
         docbook = Paths.get(properties.getProperty(DOCBOOK_PROPERTY, defaults.getProperty(DOCBOOK_PROPERTY)));
@@ -58,6 +61,8 @@ public final class Settings {
         remoteMedia = Boolean.parseBoolean(properties.getProperty(REMOTE_MEDIA_PROPERTY));
         long seconds = number(properties, TIME_LIMIT_PROPERTY, DEFAULT_TIME_LIMIT);
         timeLimit = seconds > 0 ? seconds : DEFAULT_TIME_LIMIT;
+        long given = number(properties, THREADS_PROPERTY, 0);
+        threads = given > 0 ? (int) Math.min(given, 256) : Runtime.getRuntime().availableProcessors();
     }
 
     /** The number a property gives, or the default when it gives none. */

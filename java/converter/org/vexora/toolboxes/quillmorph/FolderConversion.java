@@ -1,0 +1,204 @@
+package org.vexora.toolboxes.quillmorph;
+
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.PrintStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.DirectoryStream;
+import java.nio.file.Files;
+import java.nio.file.LinkOption;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+
+import org.xml.sax.Attributes;
+import org.xml.sax.InputSource;
+import org.xml.sax.SAXException;
+import org.xml.sax.XMLReader;
+import org.xml.sax.helpers.DefaultHandler;
+
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.DocBook;
+import org.vexora.toolboxes.quillmorph.core.SecureParsers;
+import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+
+/**
+ * A toolbox's help in one call: every *.xml page of a folder whose root is a
+ * DocBook refentry, converted into another folder as one call a page would
+ * (the same bytes, one page index), on a pool of threads the converter keeps.
+ * Each page's warnings are printed together, in name order; a page that
+ * fails stops no other, and one error at the end counts and names them.
+ */
+final class FolderConversion {
+    /** How many failures the error gives in full. */
+    private static final int SHOWN = 5;
+
+    private final Converter converter;
+    private ExecutorService threads;
+    private int size;
+
+    FolderConversion(Converter converter) {
+        this.converter = converter;
+    }
+
+    /** The outcome of one page: what it said, and why it failed (null if it did not). */
+    private record Done(String said, String failure) {
+    }
+
+    void convert(Path input, Path output, int wanted) throws ConversionException {
+        if (!Files.isDirectory(output)) {
+            throw new ConversionException("The input " + input + " is a folder, so the output must be an existing "
+                + "folder too, and " + output + (Files.exists(output) ? " is not one" : " does not exist"));
+        }
+        List<Path> pages = new ArrayList<>();
+        for (Path file : xmlFiles(input)) {
+            String other = notAPage(file);
+            if (other == null) {
+                pages.add(file);
+            } else {
+                PageWarnings skip = new PageWarnings(file.toString());
+                skip.add(0, "skipped, as " + other);
+                skip.print(System.err);
+            }
+        }
+        List<Future<Done>> done = new ArrayList<>();
+        ExecutorService pool = pool(wanted);
+        for (Path page : pages) {
+            String file = page.getFileName().toString();
+            Path target = output.resolve(file.substring(0, file.length() - ".xml".length()) + ".html");
+            done.add(pool.submit(() -> one(page, target)));
+        }
+        List<String> failures = new ArrayList<>();
+        try {
+            for (int index = 0; index < done.size(); ++index) {
+                Done page = done.get(index).get();
+                System.err.print(page.said());
+                System.err.flush();
+                if (page.failure() != null) {
+                    failures.add(pages.get(index).getFileName() + ": " + page.failure());
+                }
+            }
+        } catch (InterruptedException e) {
+            // Ctrl-C in the interpreter: every page still under way stops, its output as it was.
+            for (Future<Done> page : done) {
+                page.cancel(true);
+            }
+            throw new ConversionException("The conversion of the folder " + input + " was stopped, as it was "
+                + "interrupted; the pages not yet converted are left as they were");
+        } catch (ExecutionException e) {
+            throw new ConversionException("A page of " + input + " could not be converted: " + e.getCause(), e);
+        }
+        if (!failures.isEmpty()) {
+            StringBuilder said = new StringBuilder(failures.size() + " of " + pages.size()
+                + (pages.size() == 1 ? " page" : " pages") + " of " + input + " could not be converted: ");
+            for (int index = 0; index < Math.min(SHOWN, failures.size()); ++index) {
+                said.append(index > 0 ? "; " : "").append(failures.get(index));
+            }
+            if (failures.size() > SHOWN) {
+                said.append("; and ").append(failures.size() - SHOWN).append(" more");
+            }
+            throw new ConversionException(said.toString());
+        }
+    }
+
+    /** One page, its warnings kept to be printed with the others in order. */
+    private Done one(Path page, Path target) {
+        ByteArrayOutputStream said = new ByteArrayOutputStream();
+        PrintStream err = new PrintStream(said, true, StandardCharsets.UTF_8);
+        String failure = null;
+        try {
+            converter.convert(page, target, err);
+        } catch (ConversionException e) {
+            failure = e.getMessage();
+        }
+        err.flush();
+        return new Done(said.toString(StandardCharsets.UTF_8), failure);
+    }
+
+    /** The converter's threads, made once and kept, so that each keeps its transformer from call to call. */
+    private synchronized ExecutorService pool(int wanted) {
+        if (threads == null || size != wanted) {
+            if (threads != null) {
+                threads.shutdown();
+            }
+            threads = Executors.newFixedThreadPool(wanted, task -> {
+                Thread thread = new Thread(task, "quillmorph page");
+                thread.setDaemon(true);
+                return thread;
+            });
+            size = wanted;
+        }
+        return threads;
+    }
+
+    /** The folder's *.xml files, in name order; regular files only. */
+    private static List<Path> xmlFiles(Path folder) throws ConversionException {
+        List<Path> files = new ArrayList<>();
+        try (DirectoryStream<Path> listed = Files.newDirectoryStream(folder, "*.xml")) {
+            for (Path file : listed) {
+                if (Files.isRegularFile(file, LinkOption.NOFOLLOW_LINKS) || Files.isRegularFile(file)) {
+                    files.add(file);
+                }
+            }
+        } catch (IOException e) {
+            throw new ConversionException("The folder " + folder + " cannot be read: " + e.getMessage(), e);
+        }
+        files.sort(null);
+        return files;
+    }
+
+    /**
+     * Why file is not a help page, from its beginning alone (its root is not
+     * DocBook's refentry, or it has no element at all, as a file of entities);
+     * null for a page, or for one whose own conversion must say what is wrong.
+     */
+    private static String notAPage(Path file) {
+        String[] root = new String[2];
+        byte[] start = new byte[512];
+        int read = 0;
+        try (InputStream in = Files.newInputStream(file)) {
+            read = Math.max(0, in.readNBytes(start, 0, start.length));
+        } catch (IOException e) {
+            return null;
+        }
+        String text = new String(start, 0, read, StandardCharsets.UTF_8).replaceFirst("^\uFEFF?(<\\?xml[^>]*>)?\\s*", "");
+        if (text.startsWith("<!ENTITY")) {
+            return "it holds declarations, not a page (an entity file)";
+        }
+        try (InputStream in = Files.newInputStream(file)) {
+            XMLReader reader = SecureParsers.reader();
+            reader.setErrorHandler(new DefaultHandler() {
+                @Override
+                public void fatalError(org.xml.sax.SAXParseException e) throws SAXException {
+                    throw e;
+                }
+            });
+            reader.setContentHandler(new DefaultHandler() {
+                @Override
+                public void startElement(String uri, String local, String qualified, Attributes attributes)
+                        throws SAXException {
+                    root[0] = uri;
+                    root[1] = local;
+                    // The root is all that is asked.
+                    throw new SAXException("read");
+                }
+            });
+            reader.parse(new InputSource(in));
+        } catch (SAXException | IOException | ConversionException e) {
+            // A page that cannot be read says why when it is converted.
+        }
+        if (root[1] == null || (root[1].equals("refentry") && DocBook.NAMESPACE.equals(root[0]))) {
+            return null;
+        }
+        if (root[1].equals("refentry") && root[0].isEmpty()) {
+            return "it is a DocBook 4 page (its refentry is in no namespace)";
+        }
+        return "its root element is " + root[1] + (root[0].isEmpty() ? " in no namespace" : " in " + root[0])
+            + ", not a DocBook refentry";
+    }
+}

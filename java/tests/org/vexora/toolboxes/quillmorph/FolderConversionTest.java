@@ -1,0 +1,151 @@
+package org.vexora.toolboxes.quillmorph;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
+
+import java.io.ByteArrayOutputStream;
+import java.io.PrintStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.List;
+import java.util.stream.Collectors;
+import java.util.stream.Stream;
+
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+
+import org.vexora.toolboxes.quillmorph.core.ConversionException;
+
+/** XMLConvert5(folder, folder): a toolbox's help in one call, as one call a page would convert it. */
+public class FolderConversionTest {
+    private static final Path EXAMPLES = Paths.get(System.getProperty("quillmorph.examples", "examples"));
+
+    @Rule
+    public TemporaryFolder folder = new TemporaryFolder();
+
+    private Path help() throws Exception {
+        Path help = folder.newFolder("help").toPath();
+        try (Stream<Path> examples = Files.list(EXAMPLES)) {
+            for (Path example : examples.filter(path -> path.toString().endsWith(".xml")).collect(Collectors.toList())) {
+                Files.copy(example, help.resolve(example.getFileName()));
+            }
+        }
+        Files.createDirectory(help.resolve("images"));
+        try (Stream<Path> images = Files.list(EXAMPLES.resolve("images"))) {
+            for (Path image : images.collect(Collectors.toList())) {
+                Files.copy(image, help.resolve("images").resolve(image.getFileName()));
+            }
+        }
+        return help;
+    }
+
+    private static String convert(Path input, Path output) throws ConversionException {
+        PrintStream err = System.err;
+        ByteArrayOutputStream said = new ByteArrayOutputStream();
+        System.setErr(new PrintStream(said, true, StandardCharsets.UTF_8));
+        try {
+            new XMLConvert5().process(input.toString(), output.toString());
+        } finally {
+            System.setErr(err);
+        }
+        return said.toString(StandardCharsets.UTF_8);
+    }
+
+    private static List<String> names(Path folder) throws Exception {
+        try (Stream<Path> files = Files.list(folder)) {
+            return files.map(path -> path.getFileName().toString()).sorted().collect(Collectors.toList());
+        }
+    }
+
+    @Test
+    public void aFolderOfGoodPagesGivesTheBytesOfOneCallAPage() throws Exception {
+        Path help = help();
+        Path together = folder.newFolder("together").toPath();
+        Path apart = folder.newFolder("apart").toPath();
+        assertEquals("", convert(help, together));
+        for (String page : List.of("besselj", "format_number", "hypot", "xmlconvert5")) {
+            assertEquals("", convert(help.resolve(page + ".xml"), apart.resolve(page + ".html")));
+            assertArrayEquals(page, Files.readAllBytes(apart.resolve(page + ".html")),
+                Files.readAllBytes(together.resolve(page + ".html")));
+        }
+        assertEquals(names(apart), names(together));
+        assertEquals(names(apart.resolve("images")), names(together.resolve("images")));
+    }
+
+    @Test
+    public void aPageThatFailsStopsNoOtherAndOneErrorCountsThem() throws Exception {
+        Path help = help();
+        Files.writeString(help.resolve("broken.xml"), "<?xml version=\"1.0\"?>\n<refentry xmlns=\""
+            + "http://docbook.org/ns/docbook\" version=\"5.0\"><refnamediv><refname>broken</refname></refnamediv>\n"
+            + "<para>a & b</para></refentry>\n");
+        Path out = folder.newFolder("out").toPath();
+        try {
+            convert(help, out);
+            fail("converted");
+        } catch (ConversionException e) {
+            assertEquals("1 of 5 pages of " + help + " could not be converted: broken.xml: 3:10: a bare & begins no "
+                + "entity: write &amp; for an ampersand", e.getMessage());
+        }
+        assertEquals(List.of("besselj.html", "format_number.html", "hypot.html", "images", "xmlconvert5.html"), names(out));
+    }
+
+    @Test
+    public void filesThatAreNoPagesAreSkippedWithAWarningEach() throws Exception {
+        Path help = folder.newFolder("mixed").toPath();
+        Files.copy(EXAMPLES.resolve("besselj.xml"), help.resolve("besselj.xml"));
+        Files.writeString(help.resolve("entities.xml"), "<!ENTITY version \"1.0\">\n");
+        Files.writeString(help.resolve("old.xml"), "<?xml version=\"1.0\"?>\n<refentry><refnamediv><refname>old"
+            + "</refname></refnamediv></refentry>\n");
+        Path out = folder.newFolder("out").toPath();
+        String said = convert(help, out);
+        assertTrue(said, said.startsWith(help.resolve("entities.xml") + ": warning: skipped, as it holds declarations, "
+            + "not a page (an entity file)\n" + help.resolve("old.xml") + ": warning: skipped, as it is a DocBook 4 page "
+            + "(its refentry is in no namespace)\n"));
+        assertEquals(List.of("besselj.html"), names(out));
+    }
+
+    @Test
+    public void anOutputThatIsNoFolderIsRefusedBeforeAnythingIsWritten() throws Exception {
+        Path help = help();
+        Path file = Files.writeString(folder.getRoot().toPath().resolve("out.html"), "a file");
+        try {
+            convert(help, file);
+            fail("converted");
+        } catch (ConversionException e) {
+            assertEquals("The input " + help + " is a folder, so the output must be an existing folder too, and "
+                + file + " is not one", e.getMessage());
+        }
+        assertEquals("a file", Files.readString(file));
+        assertEquals(List.of("help", "out.html"), names(folder.getRoot().toPath()));
+    }
+
+    @Test
+    public void pagesSharingAnImageShareOneCopyAndSayTheirWarningsInPageOrder() throws Exception {
+        Path help = folder.newFolder("shared").toPath();
+        Files.createDirectory(help.resolve("images"));
+        Files.copy(EXAMPLES.resolve("images/hypot.svg"), help.resolve("images/hypot.svg"));
+        for (String page : List.of("a", "b", "c", "d", "e", "f")) {
+            Files.writeString(help.resolve(page + ".xml"), "<?xml version=\"1.0\"?>\n<refentry xmlns=\""
+                + "http://docbook.org/ns/docbook\" version=\"5.0\"><refnamediv><refname>" + page + "</refname>"
+                + "<refpurpose>p</refpurpose></refnamediv>\n<refsection><title>T</title><mediaobject><imageobject>"
+                + "<imagedata fileref=\"images/hypot.svg\"/></imageobject></mediaobject><remark>" + page
+                + "</remark></refsection></refentry>\n");
+        }
+        Path out = folder.newFolder("out").toPath();
+        StringBuilder expected = new StringBuilder();
+        for (String page : List.of("a", "b", "c", "d", "e", "f")) {
+            expected.append(help.resolve(page + ".xml")).append(":3: warning: the image images/hypot.svg has no text "
+                + "alternative (alt or textobject); its file name stands in\n").append(help.resolve(page + ".xml"))
+                .append(":3: warning: a remark is not published\n");
+        }
+        assertEquals(expected.toString(), convert(help, out));
+        assertEquals(1, names(out.resolve("images")).size());
+        assertFalse(names(out).stream().anyMatch(name -> name.endsWith(".tmp")));
+    }
+}
