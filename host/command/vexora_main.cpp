@@ -137,6 +137,9 @@ JavaVM *startJavaVM(const Settings &settings, JNIEnv **env)
     }
     // Ctrl-C and SIGTERM are the interpreter's to handle (SignalRelay), not the JVM's.
     options.push_back("-Xrs");
+    // Measured over one page, a session of 1,000 and a folder of 1,000 (bench/README.md): the serial
+    // collector keeps the time and needs half the memory of the default.
+    options.push_back("-XX:+UseSerialGC");
     options.insert(options.end(), settings.javaOptions.begin(), settings.javaOptions.end());
     return startEmbeddedJvm(settings.classPath, options, env);
 }

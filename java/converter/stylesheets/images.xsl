@@ -56,6 +56,8 @@
     </a>
   </xsl:template>
 
+  <!-- The text alternative: the alt, the textobject's phrase, or else the
+       text of a textobject of other content (an ASCII drawing in a listing). -->
   <xsl:template name="quillmorph.described">
     <xsl:param name="media"/>
     <xsl:choose>
@@ -65,10 +67,17 @@
       <xsl:when test="$media/d:textobject/d:phrase">
         <xsl:value-of select="normalize-space($media/d:textobject/d:phrase[1])"/>
       </xsl:when>
+      <xsl:when test="$media/d:textobject[normalize-space()]">
+        <xsl:value-of select="normalize-space($media/d:textobject[normalize-space()][1])"/>
+      </xsl:when>
     </xsl:choose>
   </xsl:template>
 
-  <xsl:template match="d:imagedata[@fileref and not(@format = 'linespecific') and not(*)]">
+  <xsl:template match="d:imagedata[@fileref and not(@format = 'linespecific')]">
+    <xsl:if test="*">
+      <xsl:value-of select="warnings:warn(concat('the content of the imagedata of ', @fileref,
+          ' is not written: the image is the file it names'))"/>
+    </xsl:if>
     <xsl:choose>
       <xsl:when test="$quillmorph.remote.media != 1 and urls:remote(string(@fileref))">
         <xsl:call-template name="quillmorph.remote.link"/>

@@ -9,8 +9,9 @@
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
+    xmlns:xlink="http://www.w3.org/1999/xlink"
     xmlns:links="java:org.vexora.toolboxes.quillmorph.page.PageLinks"
-    exclude-result-prefixes="d links">
+    exclude-result-prefixes="d xlink links">
 
   <xsl:template match="d:link[@linkend] | d:xref[@linkend]">
     <xsl:choose>
@@ -58,7 +59,14 @@
        directory names it in a refnamediv (of its manvolnum, when several
        do); otherwise it cites a page elsewhere and stays text. -->
   <xsl:template match="d:citerefentry">
-    <xsl:variable name="href" select="links:page(string(d:refentrytitle), string(d:manvolnum))"/>
+    <!-- Inside a link it is that link's text: a link inside a link is none. -->
+    <xsl:variable name="linked" select="ancestor::d:link or ancestor::d:xref or ancestor::d:olink
+                                        or ancestor::*[@xlink:href]"/>
+    <xsl:variable name="href">
+      <xsl:if test="not($linked)">
+        <xsl:value-of select="links:page(string(d:refentrytitle), string(d:manvolnum))"/>
+      </xsl:if>
+    </xsl:variable>
     <xsl:choose>
       <xsl:when test="$href != ''">
         <a href="{$href}"><xsl:apply-imports/></a>

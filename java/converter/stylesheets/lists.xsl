@@ -1,7 +1,10 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Lists DocBook writes as layout tables: a vertical simplelist of one
      column is a list, and a revision history a list of revisions, each its
-     number and date, then what it changed. -->
+     number and date, then what it changed. A varlistentry that holds a
+     block straight, without the listitem DocBook expects (systemd's shared
+     variables do), shows it in its item, where it stands: DocBook's own
+     template shows the listitem alone, and the block's words were lost. -->
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
@@ -14,6 +17,17 @@
         <li><xsl:apply-templates/></li>
       </xsl:for-each>
     </ul>
+  </xsl:template>
+
+  <xsl:template match="d:varlistentry[*[not(self::d:term or self::d:listitem)]]">
+    <dt>
+      <xsl:call-template name="id.attribute"/>
+      <xsl:call-template name="anchor"/>
+      <xsl:apply-templates select="d:term"/>
+    </dt>
+    <dd>
+      <xsl:apply-templates select="*[not(self::d:term)]"/>
+    </dd>
   </xsl:template>
 
   <xsl:template match="d:revhistory">

@@ -46,9 +46,9 @@ public class StructureCheckTest {
             row("a second title says that it is dropped", "<title>Second</title><para>b</para>",
                 "5:8: the element title may not stand inside refsection here (a section shows its first title only); "
                 + "what may stand there: para, simpara, refsection, programlisting, synopsis and 54 more"),
-            row("a para straight inside a varlistentry says that its text is dropped",
+            row("a para straight inside a varlistentry says where it is shown",
                 "<variablelist><varlistentry><term>-v</term><para>lost</para></varlistentry></variablelist>",
-                "5:50: the element para may not stand inside varlistentry here (the stylesheets drop its text); "
+                "5:50: the element para may not stand inside varlistentry here (the converter shows it as part of the item); "
                 + "what may stand there: listitem, term",
                 "5:76: the element varlistentry lacks listitem"),
             row("text straight inside a section names where it may go", "bare text<para>b</para>",

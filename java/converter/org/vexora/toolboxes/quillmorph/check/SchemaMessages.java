@@ -28,8 +28,8 @@ final class SchemaMessages {
         "replaceable", "option", "function", "role", "xml:id", "xml:lang", "linkend", "xlink:href");
     /** What the stylesheets do with an element out of its place: "ELEMENT in PARENT" → the consequence. */
     private static final Map<String, String> CONSEQUENCES = Map.of(
-        "para in varlistentry", "the stylesheets drop its text",
-        "simpara in varlistentry", "the stylesheets drop its text",
+        "para in varlistentry", "the converter shows it as part of the item",
+        "simpara in varlistentry", "the converter shows it as part of the item",
         "table in tgroup", "the stylesheets drop it",
         "title in refsection", "a section shows its first title only",
         "title in refsect1", "a section shows its first title only",
