@@ -1,11 +1,12 @@
 #!/bin/sh
 # Builds Saxon 6.5.5 from Debian's source package of libsaxon-java, with
-# Debian's own patches and ours (buffer-sizes.patch, which says why), as
-# Debian builds it: saxon.jar without the JDOM bridge.
-#   build-saxon.sh WORK_DIR JAR JAVAC JAR_TOOL PATCH
+# Debian's own patches and ours (buffer-sizes.patch and void-elements.patch,
+# each saying why), as Debian builds it: saxon.jar without the JDOM bridge.
+#   build-saxon.sh WORK_DIR JAR JAVAC JAR_TOOL PATCH...
 # apt-get source needs a deb-src entry, which scripts/setup adds.
 set -eu
-work=$1 jar=$2 javac=$3 jar_tool=$4 patch=$5
+work=$1 jar=$2 javac=$3 jar_tool=$4
+shift 4
 
 mkdir -p "$work"
 cd "$work"
@@ -25,7 +26,9 @@ while read -r debian_patch; do
   case "$debian_patch" in ''|'#'*) continue ;; esac
   patch -p1 -s <"../debian/patches/$debian_patch"
 done <../debian/patches/series
-patch -p1 -s <"$patch"
+for ours in "$@"; do
+  patch -p1 -s <"$ours"
+done
 find src -name '*.java' ! -path 'src/com/icl/saxon/jdom/*' >../sources.txt
 "$javac" -nowarn --release 8 -encoding ISO-8859-1 -sourcepath src -d ../classes @../sources.txt 2>../javac.log || {
   cat ../javac.log >&2

@@ -15,8 +15,64 @@
   <xsl:template name="quillmorph.names">
     <xsl:for-each select="/d:refentry/d:refnamediv/d:refname">
       <xsl:if test="position() > 1">, </xsl:if>
-      <xsl:value-of select="normalize-space(.)"/>
+      <xsl:call-template name="quillmorph.breakable">
+        <xsl:with-param name="text" select="normalize-space(.)"/>
+      </xsl:call-template>
     </xsl:for-each>
+  </xsl:template>
+
+  <!-- A long name (org.freedesktop.systemd1) may break after a ".", "_" or
+       "-" on a narrow screen, where a reader expects it, not inside a word. -->
+  <xsl:template name="quillmorph.breakable">
+    <xsl:param name="text"/>
+    <xsl:variable name="marked" select="translate($text, '._-', '...')"/>
+    <xsl:choose>
+      <xsl:when test="contains($marked, '.') and substring-after($marked, '.') != ''">
+        <xsl:variable name="length" select="string-length(substring-before($marked, '.')) + 1"/>
+        <xsl:value-of select="substring($text, 1, $length)"/>
+        <wbr/>
+        <xsl:call-template name="quillmorph.breakable">
+          <xsl:with-param name="text" select="substring($text, $length + 1)"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The words of text that fit in room characters, and an ellipsis when some do not. -->
+  <xsl:template name="quillmorph.shortened">
+    <xsl:param name="text"/>
+    <xsl:param name="room"/>
+    <xsl:choose>
+      <xsl:when test="string-length($text) &lt;= $room"><xsl:value-of select="$text"/></xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="quillmorph.first.words">
+          <xsl:with-param name="words" select="concat($text, ' ')"/>
+          <xsl:with-param name="room" select="$room - 1"/>
+        </xsl:call-template>
+        <xsl:text>…</xsl:text>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template name="quillmorph.first.words">
+    <xsl:param name="words"/>
+    <xsl:param name="room"/>
+    <xsl:param name="taken" select="''"/>
+    <xsl:variable name="next" select="substring-before($words, ' ')"/>
+    <xsl:variable name="longer" select="concat($taken, substring(' ', 1, string-length($taken)), $next)"/>
+    <xsl:choose>
+      <xsl:when test="$next != '' and string-length($longer) &lt;= $room">
+        <xsl:call-template name="quillmorph.first.words">
+          <xsl:with-param name="words" select="substring-after($words, ' ')"/>
+          <xsl:with-param name="room" select="$room"/>
+          <xsl:with-param name="taken" select="$longer"/>
+        </xsl:call-template>
+      </xsl:when>
+      <!-- A first word longer than the room is cut. -->
+      <xsl:when test="$taken = ''"><xsl:value-of select="substring($next, 1, $room)"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$taken"/></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template name="head.content">
@@ -32,12 +88,18 @@
     <meta http-equiv="Content-Security-Policy"
         content="default-src 'none'; style-src 'unsafe-inline'; img-src 'self' file: data:{$remote}; media-src 'self' file:{$remote}; form-action 'none'; base-uri 'none'"/>
     <meta name="viewport" content="width=device-width, initial-scale=1"/>
-    <!-- The first name stands for the page: a tab or a bookmark shows no list of ten. -->
+    <!-- The first name stands for the page: a tab or a bookmark shows no list of ten. The
+         title stays within 70 characters, as a tab and a search result show it: the purpose
+         is cut at a word, with an ellipsis; the page's own heading says it whole. -->
+    <xsl:variable name="name" select="normalize-space(/d:refentry/d:refnamediv[1]/d:refname[1])"/>
     <title>
-      <xsl:value-of select="normalize-space(/d:refentry/d:refnamediv[1]/d:refname[1])"/>
+      <xsl:value-of select="$name"/>
       <xsl:if test="/d:refentry/d:refnamediv/d:refpurpose">
         <xsl:text> — </xsl:text>
-        <xsl:value-of select="normalize-space(/d:refentry/d:refnamediv/d:refpurpose)"/>
+        <xsl:call-template name="quillmorph.shortened">
+          <xsl:with-param name="text" select="normalize-space(/d:refentry/d:refnamediv/d:refpurpose)"/>
+          <xsl:with-param name="room" select="70 - string-length($name) - 3"/>
+        </xsl:call-template>
       </xsl:if>
     </title>
   </xsl:template>

@@ -84,6 +84,15 @@ public class BoundedPagesTest {
                 + "<title>L6</title><refsection><title>Seventh</title><para>x</para></refsection></refsection>"
                 + "</refsection></refsection></refsection></refsection>"),
                 List.of("<h6>Seventh<a class=\"self-link\""), List.of()),
+            converts("a long name breaks after its dots, and a long title is cut at a word",
+                "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">"
+                + "<refnamediv><refname>org.freedesktop.systemd1</refname><refpurpose>The D-Bus interface of the "
+                + "service manager, its units and its jobs</refpurpose></refnamediv><refsection><title>T</title>"
+                + "<para>x</para></refsection></refentry>",
+                List.of("<h1>org.<wbr>freedesktop.<wbr>systemd1</h1>",
+                    "<title>org.freedesktop.systemd1 — The D-Bus interface of the service…</title>",
+                    "<p class=\"refpurpose\">The D-Bus interface of the service manager, its units and its jobs</p>"),
+                List.of()),
             converts("controls of an XML 1.1 page are not written", "<?xml version=\"1.1\"?>\n"
                 + "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\"><refnamediv>"
                 + "<refname>a&#x1b;]0;b&#x7;</refname><refpurpose>p&#x9b;q</refpurpose></refnamediv>"
