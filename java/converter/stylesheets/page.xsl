@@ -182,13 +182,21 @@
   </xsl:template>
 
   <!-- One header for the page however many refnamediv it has: every name in
-       the h1, then a line per refnamediv. -->
+       the h1, with the manual's volume as a reader of man pages knows it
+       (systemctl(1)), then a line per refnamediv, and what the refmeta says
+       of the manual, the source and its version. -->
   <xsl:template match="d:refnamediv">
     <xsl:variable name="divisions" select="../d:refnamediv"/>
+    <xsl:variable name="meta" select="../d:refmeta"/>
     <xsl:if test="not(preceding-sibling::d:refnamediv)">
       <header class="refnamediv">
         <xsl:call-template name="id.attribute"/>
-        <h1><xsl:call-template name="quillmorph.names"/></h1>
+        <h1>
+          <xsl:call-template name="quillmorph.names"/>
+          <xsl:if test="normalize-space($meta/d:manvolnum) != ''">
+            <span class="manvolnum">(<xsl:value-of select="normalize-space($meta/d:manvolnum)"/>)</span>
+          </xsl:if>
+        </h1>
         <xsl:for-each select="$divisions[d:refpurpose]">
           <p class="refpurpose">
             <xsl:if test="count($divisions) > 1">
@@ -201,6 +209,16 @@
             <xsl:apply-templates select="d:refpurpose/node()"/>
           </p>
         </xsl:for-each>
+        <xsl:variable name="manual" select="normalize-space($meta/d:refmiscinfo[@class = 'manual'])"/>
+        <xsl:variable name="source" select="normalize-space(concat($meta/d:refmiscinfo[@class = 'source'], ' ',
+                                                                   $meta/d:refmiscinfo[@class = 'version']))"/>
+        <xsl:if test="$manual != '' or $source != ''">
+          <p class="refmiscinfo">
+            <xsl:value-of select="$manual"/>
+            <xsl:if test="$manual != '' and $source != ''"> · </xsl:if>
+            <xsl:value-of select="$source"/>
+          </p>
+        </xsl:if>
       </header>
       <xsl:call-template name="quillmorph.contents"/>
     </xsl:if>

@@ -55,6 +55,15 @@ public class NothingLostTest {
                 List.of("alt=\"Missing image: arch.png. [a] --&gt; [b]\""), List.of("has no text alternative"),
                 List.of(":3: warning: the image arch.png does not exist (looked for DIRECTORY/arch.png); it is not "
                     + "copied")),
+            row("the manual's volume and its refmiscinfo are shown",
+                "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">"
+                + "<refmeta><refentrytitle>systemctl</refentrytitle><manvolnum>1</manvolnum>"
+                + "<refmiscinfo class=\"source\">systemd</refmiscinfo><refmiscinfo class=\"version\">252</refmiscinfo>"
+                + "<refmiscinfo class=\"manual\">User Commands</refmiscinfo></refmeta><refnamediv><refname>systemctl"
+                + "</refname><refpurpose>Control the systemd system and service manager</refpurpose></refnamediv>"
+                + "<refsection><title>T</title><para>x</para></refsection></refentry>\n",
+                List.of("<h1>systemctl<span class=\"manvolnum\">(1)</span></h1>",
+                    "<p class=\"refmiscinfo\">User Commands · systemd 252</p>"), List.of(), List.of()),
             row("an imagedata with content still goes through the images' checks",
                 "<mediaobject><imageobject><imagedata fileref=\"arch.svg\"><info/></imagedata></imageobject>"
                 + "<textobject><phrase>the architecture</phrase></textobject></mediaobject>",
@@ -73,7 +82,9 @@ public class NothingLostTest {
     @Test
     public void holdsEveryWordWhereItBelongs() throws Exception {
         Path directory = folder.getRoot().toPath();
-        Path input = Files.writeString(directory.resolve("page.xml"), "<?xml version=\"1.0\"?>\n"
+        // A row is a fragment of a section, or a whole page.
+        Path input = Files.writeString(directory.resolve("page.xml"), fragment.startsWith("<?xml") ? fragment
+            : "<?xml version=\"1.0\"?>\n"
             + "<refentry xmlns=\"http://docbook.org/ns/docbook\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
             + "version=\"5.0\"><refnamediv><refname>page</refname><refpurpose>p</refpurpose></refnamediv>\n"
             + "<refsection><title>Part</title>" + fragment + "</refsection></refentry>\n");
