@@ -138,7 +138,20 @@ PAGE_FACTS = """(async () => {
     ids: [...document.querySelectorAll('[id]')].map(element => element.id),
     directions: [...document.querySelectorAll('pre, code')].map(code => getComputedStyle(code).direction),
     rtl: document.documentElement.dir === 'rtl',
-    h1: [...document.querySelectorAll('h1')].map(h1 => h1.textContent.trim()),
+    // The names, without the manual's volume that follows them.
+    h1: [...document.querySelectorAll('h1')].map(h1 => {
+      const names = h1.cloneNode(true);
+      names.querySelectorAll('.manvolnum').forEach(volume => volume.remove());
+      return names.textContent.trim();
+    }),
+    // Each prototype's parameters: none past its right edge, each line's first under the first.
+    prototypes: [...document.querySelectorAll('p.funcprototype')].map(prototype => {
+      const edge = prototype.getBoundingClientRect().right;
+      const parameters = [...prototype.querySelectorAll('.paramdef')].map(parameter => parameter.getBoundingClientRect());
+      const first = parameters.length ? parameters[0].left : 0;
+      return {text: prototype.textContent, cut: parameters.some(box => box.right > edge + 1),
+              misaligned: parameters.some(box => box.left < first - 1)};
+    }),
     title: document.title,
     tokens: [...document.querySelectorAll('pre [class^="hl-"]')].map(token => ({
       kind: token.className,
@@ -310,6 +323,10 @@ def check(path, facts):
     for token in facts["tokens"]:
         if not token["own"]:
             problems.append("a highlighted %s has the listing's colour" % token["kind"])
+    for prototype in facts["prototypes"]:
+        if prototype["cut"] or prototype["misaligned"]:
+            problems.append("the prototype %r is %s" % (prototype["text"],
+                            "cut" if prototype["cut"] else "not aligned under its first parameter"))
     for code, text in facts["codeSizes"]:
         if code != text:
             problems.append("inline code is %s in text of %s" % (code, text))

@@ -37,8 +37,10 @@ public class PageFragmentsTest {
             holds("linsolve: transposes on both sides", "linsolve", "z = A' * b';"),
             holds("linsolve: a doubled quote in a string", "linsolve", "<span class=\"hl-string\">'it''s a string'</span>"),
             holds("linsolve: a constant", "linsolve", "<span class=\"hl-constant\">%eps</span>"),
-            holds("linsolve: an ANSI prototype", "linsolve", "<strong class=\"fsfunc\">linsolve_c</strong>(</code>"
-                + "const double *<var class=\"pdparam\">matrix</var>, int <var class=\"pdparam\">rows</var><code>)</code>;"),
+            holds("linsolve: an ANSI prototype, each parameter whole", "linsolve", "<p class=\"funcprototype\"><code "
+                + "class=\"funcdef\">int <strong class=\"fsfunc\">linsolve_c</strong>(</code><span class=\"parameters\">"
+                + "<span class=\"paramdef\">const double *<var class=\"pdparam\">matrix</var>,</span> <span "
+                + "class=\"paramdef\">int <var class=\"pdparam\">rows</var><code>)</code>;</span></span></p>"),
             holds("linsolve: a table's caption", "linsolve", "<caption>Table&nbsp;1.&nbsp;Arguments and their types</caption>"),
             lacks("linsolve: no style attribute", "linsolve", " style="),
             holds("linsolve: a citation of a sibling", "linsolve", "<a href=\"odesolve.html\"><span class=\"citerefentry\">"),
