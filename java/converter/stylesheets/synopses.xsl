@@ -35,6 +35,15 @@
     </p>
   </xsl:template>
 
+  <!-- In running text an option is not split across lines (a browser breaks
+       after a hyphen: the two dashes at a line's end, "now" on the next),
+       unless it is longer than a narrow window's line. -->
+  <xsl:template match="d:option[not(*)][string-length(.) &lt;= 30]">
+    <xsl:call-template name="inline.monoseq">
+      <xsl:with-param name="content"><span class="option-whole"><xsl:value-of select="."/></span></xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
   <xsl:template match="d:cmdsynopsis//d:arg | d:cmdsynopsis//d:group">
     <span class="{local-name()}"><xsl:apply-imports/></span>
   </xsl:template>

@@ -55,6 +55,9 @@ public class NothingLostTest {
                 List.of("alt=\"Missing image: arch.png. [a] --&gt; [b]\""), List.of("has no text alternative"),
                 List.of(":3: warning: the image arch.png does not exist (looked for DIRECTORY/arch.png); it is not "
                     + "copied")),
+            row("an option in running text is one unbreakable run",
+                "<para>Stop at once with <option>--now</option>.</para>",
+                List.of("<code class=\"option\"><span class=\"option-whole\">--now</span></code>"), List.of(), List.of()),
             row("the manual's volume and its refmiscinfo are shown",
                 "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">"
                 + "<refmeta><refentrytitle>systemctl</refentrytitle><manvolnum>1</manvolnum>"
