@@ -44,6 +44,11 @@
     </xsl:call-template>
   </xsl:template>
 
+  <!-- A synopsis inside a listing is lines of that listing, not a block of its own (a pre inside a pre). -->
+  <xsl:template match="d:programlisting//d:synopsis | d:screen//d:synopsis">
+    <span class="synopsis"><xsl:apply-templates/></span>
+  </xsl:template>
+
   <xsl:template match="d:cmdsynopsis//d:arg | d:cmdsynopsis//d:group">
     <span class="{local-name()}"><xsl:apply-imports/></span>
   </xsl:template>

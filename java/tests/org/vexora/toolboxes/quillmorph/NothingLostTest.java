@@ -55,6 +55,9 @@ public class NothingLostTest {
                 List.of("alt=\"Missing image: arch.png. [a] --&gt; [b]\""), List.of("has no text alternative"),
                 List.of(":3: warning: the image arch.png does not exist (looked for DIRECTORY/arch.png); it is not "
                     + "copied")),
+            row("a synopsis inside a listing is lines of it", "<programlisting>$ run\n<synopsis>run [options]</synopsis>"
+                + "</programlisting>",
+                List.of("<span class=\"synopsis\">run [options]</span></pre>"), List.of("<pre class=\"synopsis\""), List.of()),
             row("an option in running text is one unbreakable run",
                 "<para>Stop at once with <option>--now</option>.</para>",
                 List.of("<code class=\"option\"><span class=\"option-whole\">--now</span></code>"), List.of(), List.of()),
