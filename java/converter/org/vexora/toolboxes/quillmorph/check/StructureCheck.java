@@ -5,6 +5,8 @@ import com.thaiopensource.validate.Schema;
 import com.thaiopensource.validate.ValidateProperty;
 import com.thaiopensource.validate.Validator;
 
+import java.io.ByteArrayInputStream;
+import java.io.IOException;
 import java.util.ArrayDeque;
 import java.util.Deque;
 import java.util.HashMap;
@@ -13,17 +15,13 @@ import java.util.LinkedHashMap;
 import java.util.Map;
 import java.util.Set;
 
-import java.io.ByteArrayInputStream;
-import java.io.IOException;
-
 import org.xml.sax.Attributes;
-import org.xml.sax.InputSource;
-import org.xml.sax.XMLReader;
-import org.xml.sax.ContentHandler;
 import org.xml.sax.ErrorHandler;
-import org.xml.sax.Locator;
+import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
 import org.xml.sax.SAXParseException;
+import org.xml.sax.XMLReader;
+import org.xml.sax.helpers.XMLFilterImpl;
 
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
@@ -32,13 +30,13 @@ import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
 /**
  * One page's structure check: the page's parse hands its events here as
- * well, the schema's validator judges them, and each problem becomes a
- * warning in the author's words at its line and column. A problem met
+ * well, passed on to the schema's validator, which judges them; each
+ * problem becomes a warning in the author's words at its line and column. A problem met
  * again on the same page is counted, not repeated, so that a page of many
  * problems at once stays readable. The schema's ID and IDREF check is off:
  * links are the page index's to judge, which knows the sibling pages.
  */
-public final class StructureCheck implements ContentHandler {
+public final class StructureCheck extends XMLFilterImpl {
     /** A problem's first place and how often it was met. */
     private static final class Seen {
         final int line;
@@ -51,7 +49,6 @@ public final class StructureCheck implements ContentHandler {
         }
     }
 
-    private final ContentHandler validator;
     private final SchemaMessages messages;
     private final PageWarnings warnings;
     private final Deque<String> open = new ArrayDeque<>();
@@ -83,51 +80,31 @@ public final class StructureCheck implements ContentHandler {
 
         @Override
         public void error(SAXParseException problem) {
-            current.error(problem);
+            current.met(problem);
         }
 
         @Override
         public void fatalError(SAXParseException problem) {
-            current.error(problem);
+            current.met(problem);
         }
     }
 
     StructureCheck(Reused reused, SchemaNames names, Set<String> mathNames, PageWarnings warnings) {
         reused.validator.reset();
         reused.current = this;
-        this.validator = reused.validator.getContentHandler();
+        setContentHandler(reused.validator.getContentHandler());
         this.messages = new SchemaMessages(names, mathNames);
         this.warnings = warnings;
     }
 
     @Override
-    public void setDocumentLocator(Locator locator) {
-        validator.setDocumentLocator(locator);
-    }
-
-    @Override
-    public void startDocument() throws SAXException {
-        validator.startDocument();
-    }
-
-    @Override
     public void endDocument() throws SAXException {
-        validator.endDocument();
+        super.endDocument();
         for (Map.Entry<String, Seen> problem : problems.entrySet()) {
             Seen seen = problem.getValue();
             warnings.add(seen.line, seen.column, problem.getKey()
                 + (seen.count > 1 ? " (" + seen.count + " times on this page)" : ""));
         }
-    }
-
-    @Override
-    public void startPrefixMapping(String prefix, String uri) throws SAXException {
-        validator.startPrefixMapping(prefix, uri);
-    }
-
-    @Override
-    public void endPrefixMapping(String prefix) throws SAXException {
-        validator.endPrefixMapping(prefix);
     }
 
     @Override
@@ -138,7 +115,7 @@ public final class StructureCheck implements ContentHandler {
         for (int index = 0; index < attributes.getLength(); ++index) {
             values.put(attributes.getQName(index), attributes.getValue(index));
         }
-        validator.startElement(uri, local, qualified, attributes);
+        super.startElement(uri, local, qualified, attributes);
         starting = null;
         open.push(local);
     }
@@ -146,31 +123,11 @@ public final class StructureCheck implements ContentHandler {
     @Override
     public void endElement(String uri, String local, String qualified) throws SAXException {
         open.pop();
-        validator.endElement(uri, local, qualified);
-    }
-
-    @Override
-    public void characters(char[] characters, int start, int length) throws SAXException {
-        validator.characters(characters, start, length);
-    }
-
-    @Override
-    public void ignorableWhitespace(char[] characters, int start, int length) throws SAXException {
-        validator.ignorableWhitespace(characters, start, length);
-    }
-
-    @Override
-    public void processingInstruction(String target, String data) throws SAXException {
-        validator.processingInstruction(target, data);
-    }
-
-    @Override
-    public void skippedEntity(String name) throws SAXException {
-        validator.skippedEntity(name);
+        super.endElement(uri, local, qualified);
     }
 
     /** A problem the validator met, at the element being started or ended. */
-    void error(SAXParseException problem) {
+    void met(SAXParseException problem) {
         String parent = starting != null ? open.peek() : open.size() > 1 ? second() : null;
         String text = messages.say(problem.getMessage(), starting != null ? starting : open.peek(),
             starting == null || startingDocBook, parent,

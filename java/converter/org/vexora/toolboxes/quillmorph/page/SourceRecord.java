@@ -45,59 +45,56 @@ public final class SourceRecord extends XMLFilterImpl {
         this.also = List.copyOf(also);
     }
 
+    /** One event of the parse, for a check. */
+    private interface Event {
+        void to(ContentHandler check) throws SAXException;
+    }
+
+    private void tell(Event event) throws SAXException {
+        for (ContentHandler check : also) {
+            event.to(check);
+        }
+    }
+
     @Override
     public void startDocument() throws SAXException {
-        for (ContentHandler check : also) {
-            check.startDocument();
-        }
+        tell(ContentHandler::startDocument);
         super.startDocument();
     }
 
     @Override
     public void endDocument() throws SAXException {
-        for (ContentHandler check : also) {
-            check.endDocument();
-        }
+        tell(ContentHandler::endDocument);
         super.endDocument();
     }
 
     @Override
     public void startPrefixMapping(String prefix, String uri) throws SAXException {
-        for (ContentHandler check : also) {
-            check.startPrefixMapping(prefix, uri);
-        }
+        tell(check -> check.startPrefixMapping(prefix, uri));
         super.startPrefixMapping(prefix, uri);
     }
 
     @Override
     public void endPrefixMapping(String prefix) throws SAXException {
-        for (ContentHandler check : also) {
-            check.endPrefixMapping(prefix);
-        }
+        tell(check -> check.endPrefixMapping(prefix));
         super.endPrefixMapping(prefix);
     }
 
     @Override
     public void characters(char[] characters, int start, int length) throws SAXException {
-        for (ContentHandler check : also) {
-            check.characters(characters, start, length);
-        }
+        tell(check -> check.characters(characters, start, length));
         super.characters(characters, start, length);
     }
 
     @Override
     public void ignorableWhitespace(char[] characters, int start, int length) throws SAXException {
-        for (ContentHandler check : also) {
-            check.ignorableWhitespace(characters, start, length);
-        }
+        tell(check -> check.ignorableWhitespace(characters, start, length));
         super.ignorableWhitespace(characters, start, length);
     }
 
     @Override
     public void processingInstruction(String target, String data) throws SAXException {
-        for (ContentHandler check : also) {
-            check.processingInstruction(target, data);
-        }
+        tell(check -> check.processingInstruction(target, data));
         super.processingInstruction(target, data);
     }
 
@@ -125,18 +122,14 @@ public final class SourceRecord extends XMLFilterImpl {
         if (id != null) {
             ids.putIfAbsent(id, new int[] {lines[index], locator != null ? locator.getColumnNumber() : 0});
         }
-        for (ContentHandler check : also) {
-            check.startElement(uri, local, qualified, attributes);
-        }
+        tell(check -> check.startElement(uri, local, qualified, attributes));
         super.startElement(uri, local, qualified, attributes);
     }
 
     @Override
     public void endElement(String uri, String local, String qualified) throws SAXException {
         open.pop();
-        for (ContentHandler check : also) {
-            check.endElement(uri, local, qualified);
-        }
+        tell(check -> check.endElement(uri, local, qualified));
         super.endElement(uri, local, qualified);
     }
 
