@@ -45,6 +45,8 @@ struct Settings {
         home + "/" VEXORA_CONVERTER_FROM_BIN ":" + home + "/" VEXORA_SAXON_FROM_BIN ":" VEXORA_SYSTEM_CLASSPATH;
     std::string localeDirectory = home + "/" VEXORA_LOCALEDIR_FROM_BIN;
     std::string snapshot = home + "/" VEXORA_SNAPSHOT_FROM_BIN;
+    // Named by the user (--snapshot, VEXORA_SNAPSHOT), whatever the path: one that is not used is said.
+    bool snapshotNamed = false;
     // The class-data archive of a training run: used when it matches the JDK and class path.
     std::string classArchive = home + "/" VEXORA_CLASS_ARCHIVE_FROM_BIN;
     std::string stylesheets = VEXORA_DEFAULT_DOCBOOK_XSL;
@@ -81,6 +83,7 @@ bool parseArguments(int argc, char **argv, Settings &settings)
     fromEnvironment("VEXORA_LOCALEDIR", settings.localeDirectory);
     fromEnvironment("VEXORA_DOCBOOK_XSL", settings.stylesheets);
     fromEnvironment("VEXORA_SNAPSHOT", settings.snapshot);
+    settings.snapshotNamed = std::getenv("VEXORA_SNAPSHOT") != nullptr;
     fromEnvironment("VEXORA_CLASS_ARCHIVE", settings.classArchive);
     if (const char *options = std::getenv("VEXORA_JAVA_OPTIONS")) {
         std::istringstream words(options);
@@ -102,6 +105,7 @@ bool parseArguments(int argc, char **argv, Settings &settings)
             std::exit(0);
         } else if (valued.count(argument) != 0 && hasValue) {
             *valued.at(argument) = argv[++index];
+            settings.snapshotNamed = settings.snapshotNamed || argument == "--snapshot";
         } else if (argument == "-e" && hasValue) {
             settings.inlineStatements.push_back(argv[++index]);
         } else if (argument == "--strict") {
@@ -124,7 +128,7 @@ JavaVM *startJavaVM(const Settings &settings, JNIEnv **env)
     // user named is one whose refusal the converter always reports.
     std::vector<std::string> options = {"-Dquillmorph.docbook.xsl=" + settings.stylesheets,
                                         "-Dquillmorph.snapshot=" + settings.snapshot};
-    if (!settings.snapshot.empty() && settings.snapshot != settings.home + "/" VEXORA_SNAPSHOT_FROM_BIN)
+    if (!settings.snapshot.empty() && settings.snapshotNamed)
         options.push_back("-Dquillmorph.snapshot.named=true");
     if (settings.strict)
         options.push_back("-Dquillmorph.strict=true");

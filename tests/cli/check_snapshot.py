@@ -2,7 +2,7 @@
 """The compiled-stylesheet snapshot is a pure optimisation.
 
 Every page converts to the same bytes with the snapshot as without it; a
-snapshot whose key is stale (a stylesheet of a copied DocBook tree touched,
+snapshot whose key is stale (a stylesheet of a copied DocBook tree edited, its time kept,
 the converter's jar changed), a truncated file, a corrupt one and one whose
 header claims more than it holds each make the converter compile, with the
 same output again. So does a snapshot that is not trusted like code: a file
@@ -94,8 +94,14 @@ def main():
     fresh_output = os.path.join(options.work, "copied")
     expect("with a snapshot of the copied tree", convert(options, fresh_output, copied_snapshot, docbook),
            "compiled stylesheets read from", fresh_output)
+    # A same-size edit that keeps the file's time, as touch -r does: only its bytes tell.
     common = os.path.join(docbook, "common", "common.xsl")
-    os.utime(common, (os.stat(common).st_atime, os.stat(common).st_mtime + 60))
+    times = (os.stat(common).st_atime, os.stat(common).st_mtime)
+    with open(common, "r+b") as module:
+        text = module.read()
+        module.seek(0)
+        module.write(text.replace(b"<!-- ", b"<!--.", 1))
+    os.utime(common, times)
     stale_output = os.path.join(options.work, "stale")
     expect("with a stale key", convert(options, stale_output, copied_snapshot, docbook),
            "have changed since it was made", stale_output)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ struct PrintableCase {
     std::string text;
     std::string shown;
 };
+
+// A failing row shows its name, not its bytes.
+std::ostream &operator<<(std::ostream &out, const PrintableCase &row)
+{
+    return out << row.name;
+}
 
 // {U+XXXX} as the character's UTF-8 bytes; every other character as it is.
 std::string decoded(const std::string &column)

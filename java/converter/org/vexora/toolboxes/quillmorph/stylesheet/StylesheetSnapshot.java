@@ -18,7 +18,6 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
-import java.nio.file.attribute.FileTime;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
@@ -336,17 +335,9 @@ final class StylesheetSnapshot {
         if (!Files.exists(file)) {
             return file + " missing\n";
         }
-        // An editor can keep a file's size and time (touch -r), not its change time or its identity.
-        StringBuilder identity = new StringBuilder().append(file).append(' ').append(Files.size(file)).append(' ')
-            .append(Files.getLastModifiedTime(file).toMillis());
-        try {
-            identity.append(' ').append(((FileTime) Files.getAttribute(file, "unix:ctime")).toMillis())
-                .append(' ').append(Files.getAttribute(file, "unix:dev")).append(' ')
-                .append(Files.getAttribute(file, "unix:ino"));
-        } catch (UnsupportedOperationException | IllegalArgumentException e) {
-            // Not a Unix file system: the size and the time stand alone.
-        }
-        return identity.append('\n').toString();
+        // By content: a same-size edit that keeps the file's time (touch -r) is a change, and a file touched
+        // or copied anew with the same bytes is none. DocBook's modules digest in a few milliseconds.
+        return file + " " + Files.size(file) + " " + digest(file) + "\n";
     }
 
     /**
