@@ -23,7 +23,8 @@ env -u VEXORA_MODULE -u VEXORA_CLASSPATH -u VEXORA_LOCALEDIR -u VEXORA_DOCBOOK_X
 grep -q '<h1>hypot</h1>' "$work/out/hypot.html"
 
 # The snapshot the package wrote is used, and follows an upgrade of the
-# stylesheets (here: a module's time changed, then Debian's trigger).
+# stylesheets (here: a module's bytes changed, then Debian's trigger; the
+# module is put back as it was, time and all).
 snapshot_report() {
   env -u VEXORA_MODULE -u VEXORA_CLASSPATH -u VEXORA_LOCALEDIR -u VEXORA_DOCBOOK_XSL -u VEXORA_SNAPSHOT LC_ALL=C \
     /usr/bin/vexora -J -Dquillmorph.snapshot.report=true \
@@ -33,15 +34,16 @@ snapshot_report | grep -q "compiled stylesheets read from /usr/bin/../share/quil
   echo "FAILED: the installed snapshot is not used"; snapshot_report; exit 1; }
 docbook=$(sed -n 's/^interest-noawait //p' "$build/debian/triggers")
 module=$docbook/common/common.xsl
-stamp=$(stat -c %Y "$module")
-trap 'touch -d "@$stamp" "$module"; env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillmorph >/dev/null' EXIT
-touch "$module"
+kept=$work/common.xsl.kept
+cp -p "$module" "$kept"
+trap 'cp -p "$kept" "$module"; env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillmorph >/dev/null' EXIT
+echo '<!-- an upgrade -->' >>"$module"
 snapshot_report | grep -q "have changed since it was made" || { echo "FAILED: a changed module kept the snapshot"; exit 1; }
 dpkg-trigger --no-await "$docbook"
 dpkg --triggers-only --pending >/dev/null
 snapshot_report | grep -q "compiled stylesheets read from" || {
   echo "FAILED: the trigger did not write the snapshot again"; snapshot_report; exit 1; }
-touch -d "@$stamp" "$module"
+cp -p "$kept" "$module"
 echo "ok: the package's snapshot is used and follows the stylesheets' upgrades"
 [ -s /usr/share/quillmorph/java/vexora.jsa ] || { echo "FAILED: the package made no class-data archive"; exit 1; }
 loaded=$(env -u VEXORA_MODULE -u VEXORA_CLASSPATH -u VEXORA_LOCALEDIR -u VEXORA_DOCBOOK_XSL -u VEXORA_SNAPSHOT LC_ALL=C \
@@ -61,7 +63,7 @@ for file in $(dpkg -L quillmorph); do
 done
 echo "ok: the installed package converts, and refers to no build or source path"
 env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillmorph >/dev/null
-trap 'touch -d "@$stamp" "$module"' EXIT
+trap 'cp -p "$kept" "$module"' EXIT
 if [ -e /usr/share/quillmorph ]; then
   echo "FAILED: removing the package leaves /usr/share/quillmorph behind"
   exit 1
