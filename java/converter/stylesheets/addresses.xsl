@@ -18,11 +18,11 @@
        match each element by walking all its siblings, so no pattern of
        this layer calls one. -->
   <xsl:template match="d:*[@xlink:href] | d:*[@fileref and not(self::d:imagedata)]" priority="2">
+    <!-- Each address judged once: every link of a page passes here. -->
+    <xsl:variable name="link.refusal" select="urls:refusal(string(@xlink:href))"/>
     <xsl:variable name="refusal">
       <xsl:choose>
-        <xsl:when test="@xlink:href and urls:refusal(string(@xlink:href)) != ''">
-          <xsl:value-of select="urls:refusal(string(@xlink:href))"/>
-        </xsl:when>
+        <xsl:when test="$link.refusal != ''"><xsl:value-of select="$link.refusal"/></xsl:when>
         <xsl:when test="@fileref and not(self::d:imagedata)">
           <xsl:value-of select="urls:refusal(string(@fileref))"/>
         </xsl:when>

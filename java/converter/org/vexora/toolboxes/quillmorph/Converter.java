@@ -54,7 +54,7 @@ public final class Converter {
     private final Settings settings;
     private final DocBookStylesheet stylesheet;
     private final PageIndexes indexes = new PageIndexes();
-    private final FolderConversion folders = new FolderConversion(this);
+    private final FolderConversion folders;
     private final DocBookSchema schema;
     /** Whether the schema's absence has been said, once per converter. */
     private final AtomicBoolean uncheckedSaid = new AtomicBoolean();
@@ -62,6 +62,7 @@ public final class Converter {
     public Converter(Settings settings) {
         this.settings = settings;
         this.schema = new DocBookSchema(settings.schema);
+        this.folders = new FolderConversion(this, settings.threads);
         this.stylesheet = new DocBookStylesheet(settings);
     }
 
@@ -85,7 +86,7 @@ public final class Converter {
      * warnings go to standard error, page by page in name order.
      */
     public void convertFolder(Path input, Path output) throws ConversionException {
-        folders.convert(input, output, settings.threads);
+        folders.convert(input, output);
     }
 
     /** Converts the page at input into output; its warnings go to err, together, once it is done. */
@@ -120,12 +121,13 @@ public final class Converter {
             try {
                 held.transformer.transform(new SAXSource(source, document),
                     new HtmlSyntax(out.stream(), held.transformer.getOutputProperties(), warnings, deadline));
-            } catch (TransformerException | PageDeadline.Stopped e) {
+            } catch (TransformerException e) {
+                // Saxon keeps only the text of what an extension function throws: the deadline knows.
                 if (deadline.stopping() != null) {
                     throw stoppedFailure(input, deadline.stopping());
                 }
                 ConversionException writing = out.writeFailure();
-                throw writing != null ? writing : failure(input, (TransformerException) e, messages, bytes);
+                throw writing != null ? writing : failure(input, e, messages, bytes);
             }
             if (checkLater) {
                 check = checked(structure);

@@ -1,5 +1,6 @@
 package org.vexora.toolboxes.quillmorph;
 
+import java.io.BufferedInputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
@@ -7,7 +8,6 @@ import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
-import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
@@ -37,20 +37,24 @@ import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 final class FolderConversion {
     /** How many failures the error gives in full. */
     private static final int SHOWN = 5;
+    /** The bytes whose beginning tells an entity file from a page. */
+    private static final int START = 512;
 
     private final Converter converter;
+    private final int size;
     private ExecutorService threads;
-    private int size;
 
-    FolderConversion(Converter converter) {
+    /** Pages of converter's, size at a time. */
+    FolderConversion(Converter converter, int size) {
         this.converter = converter;
+        this.size = size;
     }
 
     /** The outcome of one page: what it said, and why it failed (null if it did not). */
     private record Done(String said, String failure) {
     }
 
-    void convert(Path input, Path output, int wanted) throws ConversionException {
+    void convert(Path input, Path output) throws ConversionException {
         if (!Files.isDirectory(output)) {
             throw new ConversionException("The input " + input + " is a folder, so the output must be an existing "
                 + "folder too, and " + output + (Files.exists(output) ? " is not one" : " does not exist"));
@@ -67,7 +71,7 @@ final class FolderConversion {
             }
         }
         List<Future<Done>> done = new ArrayList<>();
-        ExecutorService pool = pool(wanted);
+        ExecutorService pool = pool();
         for (Path page : pages) {
             String file = page.getFileName().toString();
             Path target = output.resolve(file.substring(0, file.length() - ".xml".length()) + ".html");
@@ -121,17 +125,13 @@ final class FolderConversion {
     }
 
     /** The converter's threads, made once and kept, so that each keeps its transformer from call to call. */
-    private synchronized ExecutorService pool(int wanted) {
-        if (threads == null || size != wanted) {
-            if (threads != null) {
-                threads.shutdown();
-            }
-            threads = Executors.newFixedThreadPool(wanted, task -> {
+    private synchronized ExecutorService pool() {
+        if (threads == null) {
+            threads = Executors.newFixedThreadPool(size, task -> {
                 Thread thread = new Thread(task, "quillmorph page");
                 thread.setDaemon(true);
                 return thread;
             });
-            size = wanted;
         }
         return threads;
     }
@@ -141,7 +141,7 @@ final class FolderConversion {
         List<Path> files = new ArrayList<>();
         try (DirectoryStream<Path> listed = Files.newDirectoryStream(folder, "*.xml")) {
             for (Path file : listed) {
-                if (Files.isRegularFile(file, LinkOption.NOFOLLOW_LINKS) || Files.isRegularFile(file)) {
+                if (Files.isRegularFile(file)) {
                     files.add(file);
                 }
             }
@@ -159,18 +159,15 @@ final class FolderConversion {
      */
     private static String notAPage(Path file) {
         String[] root = new String[2];
-        byte[] start = new byte[512];
-        int read = 0;
-        try (InputStream in = Files.newInputStream(file)) {
-            read = Math.max(0, in.readNBytes(start, 0, start.length));
-        } catch (IOException e) {
-            return null;
-        }
-        String text = new String(start, 0, read, StandardCharsets.UTF_8).replaceFirst("^\uFEFF?(<\\?xml[^>]*>)?\\s*", "");
-        if (text.startsWith("<!ENTITY")) {
-            return "it holds declarations, not a page (an entity file)";
-        }
-        try (InputStream in = Files.newInputStream(file)) {
+        // One read: the first bytes tell an entity file, then the parser reads from the start again.
+        try (InputStream in = new BufferedInputStream(Files.newInputStream(file))) {
+            in.mark(START);
+            byte[] start = in.readNBytes(START);
+            String text = new String(start, StandardCharsets.UTF_8).replaceFirst("^\uFEFF?(<\\?xml[^>]*>)?\\s*", "");
+            if (text.startsWith("<!ENTITY")) {
+                return "it holds declarations, not a page (an entity file)";
+            }
+            in.reset();
             XMLReader reader = SecureParsers.reader();
             reader.setErrorHandler(new DefaultHandler() {
                 @Override

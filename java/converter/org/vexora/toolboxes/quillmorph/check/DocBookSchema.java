@@ -33,14 +33,12 @@ public final class DocBookSchema {
     private record Read(Schema schema, SchemaNames names, String failure) {
     }
 
-    private final Path file;
     private final CompletableFuture<Read> read;
     /** Each thread's validator, made for the schema once it is read. */
     private final ThreadLocal<StructureCheck.Reused> validators = new ThreadLocal<>();
 
     /** Starts reading the schema at file. */
     public DocBookSchema(Path file) {
-        this.file = file;
         CompletableFuture<Read> future = new CompletableFuture<>();
         Thread thread = new Thread(() -> future.complete(read(file)), "quillmorph schema");
         thread.setDaemon(true);
@@ -108,9 +106,5 @@ public final class DocBookSchema {
         } catch (ConversionException e) {
             throw new SAXException(e.getMessage(), e);
         }
-    }
-
-    Path file() {
-        return file;
     }
 }

@@ -5,6 +5,7 @@ import java.util.Deque;
 import java.util.HashMap;
 import java.util.Map;
 import java.util.Set;
+import java.util.function.Predicate;
 
 import javax.xml.XMLConstants;
 
@@ -55,7 +56,7 @@ public final class PageDamage extends DefaultHandler {
 
     private final PageWarnings warnings;
     private final Set<String> mathNames;
-    private final java.util.function.Predicate<String> mathName;
+    private final Predicate<String> mathName;
     private final Deque<Open> open = new ArrayDeque<>();
     /** Each id the page holds, with the line that holds it first. */
     private final Map<String, Integer> ids = new HashMap<>();
@@ -65,7 +66,7 @@ public final class PageDamage extends DefaultHandler {
      * Damage goes to warnings; mathNames are the MathML elements the page may
      * hold, and mathName tells any of MathML's from a slip.
      */
-    public PageDamage(PageWarnings warnings, Set<String> mathNames, java.util.function.Predicate<String> mathName) {
+    public PageDamage(PageWarnings warnings, Set<String> mathNames, Predicate<String> mathName) {
         this.warnings = warnings;
         this.mathNames = mathNames;
         this.mathName = mathName;
@@ -125,11 +126,8 @@ public final class PageDamage extends DefaultHandler {
     /** The columns of the table the row being opened belongs to, 0 when unknown. */
     private int tableColumns() {
         for (Open element : open) {
-            if (element.columns > 0 && (element.name.equals("tgroup") || element.name.equals("entrytbl"))) {
-                return element.columns;
-            }
             if (element.name.equals("tgroup") || element.name.equals("entrytbl")) {
-                return 0;
+                return element.columns;
             }
         }
         return 0;

@@ -27,14 +27,6 @@ public final class ParseErrors {
     /** "LINE:COL: what is wrong: the mend", of failure on the page that bytes read. */
     public static String say(SAXParseException failure, PageBytes bytes) {
         // What the whole file is has no place in it.
-        boolean whole = bytes.empty() || notXml(bytes.first()) != null;
-        String where = failure.getLineNumber() > 0 && !whole
-            ? failure.getLineNumber() + (failure.getColumnNumber() > 0 ? ":" + failure.getColumnNumber() : "") + ": "
-            : "";
-        return where + mend(String.valueOf(failure.getMessage()), bytes);
-    }
-
-    private static String mend(String message, PageBytes bytes) {
         if (bytes.empty()) {
             return "the file is empty";
         }
@@ -42,6 +34,13 @@ public final class ParseErrors {
         if (kind != null) {
             return "the file is " + kind + ", not a DocBook page, which is XML that begins with <refentry";
         }
+        String where = failure.getLineNumber() > 0
+            ? failure.getLineNumber() + (failure.getColumnNumber() > 0 ? ":" + failure.getColumnNumber() : "") + ": "
+            : "";
+        return where + mend(String.valueOf(failure.getMessage()), bytes);
+    }
+
+    private static String mend(String message, PageBytes bytes) {
         Matcher match;
         if (message.startsWith("The entity name must immediately follow the '&'")) {
             return "a bare & begins no entity: write &amp; for an ampersand";

@@ -8,6 +8,8 @@ import java.util.Set;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
+import org.xml.sax.Attributes;
+
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.NearestName;
 
@@ -62,11 +64,11 @@ final class SchemaMessages {
 
     /**
      * What the validator's message says about element inside parent (null
-     * at the root), in DocBook's namespace when docbook; values are the
-     * element's attributes, by name, for a message about one.
+     * at the root), in DocBook's namespace when docbook; attributes are
+     * those of the element being started (null for a message met elsewhere).
      * Unknown DocBook element names are added to unknown.
      */
-    String say(String given, String element, boolean docbook, String parent, Map<String, String> values,
+    String say(String given, String element, boolean docbook, String parent, Attributes attributes,
                Set<String> unknown) {
         prefixes.clear();
         Matcher declared = DECLARED.matcher(given);
@@ -120,7 +122,7 @@ final class SchemaMessages {
         }
         if ((match = VALUE.matcher(message)).matches()) {
             String name = shown(match.group(1));
-            String value = values.get(match.group(1).startsWith("ns:") ? "xlink:" + match.group(1).substring(3) : name);
+            String value = value(attributes, match.group(1));
             List<String> allowed = match.group(2) != null ? names(match.group(2)) : List.of();
             String nearest = value != null && !allowed.isEmpty() ? NearestName.of(value, allowed) : null;
             String start = "the value " + (value != null ? "\"" + value + "\" " : "") + "of the attribute " + name
@@ -141,6 +143,17 @@ final class SchemaMessages {
             return "the element " + match.group(1) + " needs the attribute " + String.join(" and ", names(match.group(2)));
         }
         return "DocBook's schema says: " + message;
+    }
+
+    /** The value the element being started gives the attribute the schema names so, or null. */
+    private String value(Attributes attributes, String named) {
+        if (attributes == null) {
+            return null;
+        }
+        int colon = named.indexOf(':');
+        String uri = colon > 0 ? prefixes.get(named.substring(0, colon)) : null;
+        String value = uri != null ? attributes.getValue(uri, named.substring(colon + 1)) : null;
+        return value != null ? value : attributes.getValue(named);
     }
 
     private static String consequence(String key) {

@@ -9,7 +9,6 @@ import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.util.ArrayDeque;
 import java.util.Deque;
-import java.util.HashMap;
 import java.util.HashSet;
 import java.util.LinkedHashMap;
 import java.util.Map;
@@ -56,7 +55,7 @@ public final class StructureCheck extends XMLFilterImpl {
     /** The element being started, which a problem met now is about, and its attributes. */
     private String starting;
     private boolean startingDocBook;
-    private final Map<String, String> values = new HashMap<>();
+    private Attributes startingAttributes;
     private final Set<String> unknown = new HashSet<>();
 
     /**
@@ -111,12 +110,10 @@ public final class StructureCheck extends XMLFilterImpl {
     public void startElement(String uri, String local, String qualified, Attributes attributes) throws SAXException {
         starting = local;
         startingDocBook = DocBook.NAMESPACE.equals(uri);
-        values.clear();
-        for (int index = 0; index < attributes.getLength(); ++index) {
-            values.put(attributes.getQName(index), attributes.getValue(index));
-        }
+        startingAttributes = attributes;
         super.startElement(uri, local, qualified, attributes);
         starting = null;
+        startingAttributes = null;
         open.push(local);
     }
 
@@ -131,7 +128,7 @@ public final class StructureCheck extends XMLFilterImpl {
         String parent = starting != null ? open.peek() : open.size() > 1 ? second() : null;
         String text = messages.say(problem.getMessage(), starting != null ? starting : open.peek(),
             starting == null || startingDocBook, parent,
-            starting != null ? values : Map.of(), unknown);
+            startingAttributes, unknown);
         Seen seen = problems.get(text);
         if (seen != null) {
             ++seen.count;

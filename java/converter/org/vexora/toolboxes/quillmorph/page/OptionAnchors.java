@@ -22,15 +22,21 @@ public final class OptionAnchors {
     /** Between the names of a term of several: a comma and a blank ("-v, --verbose"), not "--a=b,c". */
     private static final Pattern NAMES = Pattern.compile(",\\s+");
 
+    /** The page's parse, which knows the ids the page holds itself. */
+    private final SourceRecord source;
     private final Map<String, String> given = new HashMap<>();
     private final Set<String> taken = new HashSet<>();
     /** The next number each anchor would take. */
     private final Map<String, Integer> numbers = new HashMap<>();
 
+    OptionAnchors(SourceRecord source) {
+        this.source = source;
+    }
+
     /** The id of the term whose node is node (its generate-id()), the same each time it is asked. */
     public static String id(Context context, String node, String term) {
         PageContext page = PageContext.of(context);
-        return page.anchors.give(node, anchor(term), page.source);
+        return page.anchors.give(node, anchor(term));
     }
 
     /**
@@ -46,13 +52,13 @@ public final class OptionAnchors {
         PageContext page = PageContext.of(context);
         StringBuilder ids = new StringBuilder();
         for (int index = 1; index < names.length; ++index) {
-            String id = page.anchors.give(node + "-" + index, anchor(names[index]), page.source);
+            String id = page.anchors.give(node + "-" + index, anchor(names[index]));
             ids.append(ids.length() > 0 ? " " : "").append(id);
         }
         return ids.toString();
     }
 
-    private String give(String node, String anchor, SourceRecord source) {
+    private String give(String node, String anchor) {
         String id = given.get(node);
         if (id != null) {
             return id;
@@ -61,7 +67,7 @@ public final class OptionAnchors {
         // page of many repeats does not count them again for each.
         int number = numbers.getOrDefault(anchor, 1);
         id = number == 1 ? anchor : anchor + "-" + number;
-        while (taken.contains(id) || (source != null && source.holdsId(id))) {
+        while (taken.contains(id) || source.holdsId(id)) {
             id = anchor + "-" + ++number;
         }
         numbers.put(anchor, number + 1);

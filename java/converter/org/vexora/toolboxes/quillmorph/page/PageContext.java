@@ -35,7 +35,7 @@ public final class PageContext {
     final SourceRecord source;
     final PageImages images = new PageImages();
     /** The ids given to option terms, by the term's node. */
-    final OptionAnchors anchors = new OptionAnchors();
+    final OptionAnchors anchors;
     /** Directories whose page index this page has brought up to date already. */
     final Set<Path> indexed = new HashSet<>();
     /** Directories looked over again, once per page, for an id that no page held. */
@@ -56,6 +56,7 @@ public final class PageContext {
         this.imageLimit = imageLimit;
         this.deadline = deadline;
         this.source = source;
+        this.anchors = new OptionAnchors(source);
     }
 
     /**
@@ -108,7 +109,7 @@ public final class PageContext {
      * (synopsis, options), so the ids are counted, not each said.
      */
     public void warnSharedIds() {
-        if (source == null || source.ids().isEmpty()) {
+        if (source.ids().isEmpty()) {
             return;
         }
         String file = input.getFileName().toString();

@@ -36,8 +36,12 @@ public final class PageImages {
 
     /** Images to copy, by the name they get. */
     private final Map<String, Collected> collected = new LinkedHashMap<>();
-    /** Each file the page names, read and checked once however often it is named: an image or why not. */
-    private final Map<Path, Object> read = new HashMap<>();
+    /** A file the page names, read and checked: the image, or why it is none. */
+    private record Read(ImageFile image, ImageFile.Refused refused) {
+    }
+
+    /** Each file the page names, read and checked once however often it is named. */
+    private final Map<Path, Read> read = new HashMap<>();
     /** What {@link #write} made, taken away again should the page not be put in place. */
     private final List<Path> made = new ArrayList<>();
     private Path madeFolder;
@@ -76,19 +80,19 @@ public final class PageImages {
     }
 
     private ImageFile readOnce(Path source, long limit) throws ImageFile.Refused {
-        Object known = read.get(source);
+        Read known = read.get(source);
         if (known == null) {
             try {
-                known = ImageFile.read(source, limit);
+                known = new Read(ImageFile.read(source, limit), null);
             } catch (ImageFile.Refused e) {
-                known = e;
+                known = new Read(null, e);
             }
             read.put(source, known);
         }
-        if (known instanceof ImageFile.Refused) {
-            throw (ImageFile.Refused) known;
+        if (known.refused() != null) {
+            throw known.refused();
         }
-        return (ImageFile) known;
+        return known.image();
     }
 
     /** STEM-DIGEST.EXT, from characters that need no escaping in a URL or a shell. */

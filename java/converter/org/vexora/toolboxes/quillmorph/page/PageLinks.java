@@ -7,7 +7,6 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
-import java.util.Set;
 
 /**
  * Links to the other help pages of the input's directory, for the
@@ -102,8 +101,7 @@ public final class PageLinks {
         PageContext page = PageContext.of(context);
         // The nearest id is looked for a few times a page: a page of many missing links costs no more.
         String nearest = page.suggested++ < PageContext.SUGGESTIONS
-            ? PageIndex.nearestId(page.sourceDirectory(), id, page.source != null ? page.source.ids().keySet() : Set.of(),
-                page)
+            ? PageIndex.nearestId(page.sourceDirectory(), id, page.source.ids().keySet(), page)
             : null;
         page.warn(context, "no page in " + page.sourceDirectory() + " has the id " + id
             + (nearest != null ? "; did you mean " + nearest + "?" : ""));
