@@ -30,16 +30,29 @@ void SignalRelay::blockSignals()
 
 SignalRelay::SignalRelay(JavaVM *jvm, JNIEnv *env, bool prompting) : jvm(jvm), prompting(prompting)
 {
-    jclass threadClass = env->FindClass("java/lang/Thread");
+    // Looked up once: every command clears the interpreter thread's interruption, every Ctrl-C sets it.
+    jclass found = env->FindClass("java/lang/Thread");
+    if (!passed(env) || found == nullptr)
+        return;
+    threadClass = static_cast<jclass>(env->NewGlobalRef(found));
+    env->DeleteLocalRef(found);
+    // A lookup that fails returns null with its error pending.
     jmethodID current = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
-    jobject thread = env->CallStaticObjectMethod(threadClass, current);
     if (!passed(env))
-        thread = nullptr;
-    interpreterThread = thread != nullptr ? env->NewGlobalRef(thread) : nullptr;
+        return;
+    clearInterruption = env->GetStaticMethodID(threadClass, "interrupted", "()Z");
+    if (!passed(env))
+        return;
+    interrupt = env->GetMethodID(threadClass, "interrupt", "()V");
+    if (!passed(env))
+        return;
+    jobject thread = env->CallStaticObjectMethod(threadClass, current);
+    if (!passed(env) || thread == nullptr)
+        return;
+    interpreterThread = env->NewGlobalRef(thread);
     env->DeleteLocalRef(thread);
-    env->DeleteLocalRef(threadClass);
     pthread_t watcher;
-    if (interpreterThread != nullptr && pthread_create(&watcher, nullptr, &SignalRelay::watch, this) == 0)
+    if (pthread_create(&watcher, nullptr, &SignalRelay::watch, this) == 0)
         pthread_detach(watcher);
 }
 
@@ -56,11 +69,10 @@ void SignalRelay::commandStarts(JNIEnv *env)
     interrupted = false;
     running = true;
     // A Ctrl-C that came after the last command ended was meant for that one.
-    jclass threadClass = env->FindClass("java/lang/Thread");
-    jmethodID clear = env->GetStaticMethodID(threadClass, "interrupted", "()Z");
-    env->CallStaticBooleanMethod(threadClass, clear);
-    passed(env);
-    env->DeleteLocalRef(threadClass);
+    if (interpreterThread != nullptr) {
+        env->CallStaticBooleanMethod(threadClass, clearInterruption);
+        passed(env);
+    }
 }
 
 bool SignalRelay::commandEnds()
@@ -98,11 +110,8 @@ void *SignalRelay::watch(void *argument)
 
 void SignalRelay::interruptInterpreter(JNIEnv *env)
 {
-    jclass threadClass = env->FindClass("java/lang/Thread");
-    jmethodID interrupt = env->GetMethodID(threadClass, "interrupt", "()V");
     env->CallVoidMethod(interpreterThread, interrupt);
     passed(env);
-    env->DeleteLocalRef(threadClass);
 }
 
 void SignalRelay::endJvm(JNIEnv *env, jint status)

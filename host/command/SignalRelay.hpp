@@ -36,7 +36,12 @@ private:
     static bool passed(JNIEnv *env);
 
     JavaVM *jvm;
-    jobject interpreterThread;
+    // Global references and IDs the relay keeps for the process's life; null when the lookups failed,
+    // and then no signal is relayed.
+    jclass threadClass = nullptr;
+    jmethodID clearInterruption = nullptr;
+    jmethodID interrupt = nullptr;
+    jobject interpreterThread = nullptr;
     bool prompting;
     std::atomic<bool> running{false};
     std::atomic<bool> interrupted{false};
