@@ -158,6 +158,13 @@ final class FolderConversion {
      * null for a page, or for one whose own conversion must say what is wrong.
      */
     private static String notAPage(Path file) {
+        // Nothing is read of a file that is no page to read (one of the kernel's, that a link leads to):
+        // its conversion says why, at once.
+        try {
+            PageInput.check(file);
+        } catch (ConversionException e) {
+            return null;
+        }
         String[] root = new String[2];
         // One read: the first bytes tell an entity file, then the parser reads from the start again.
         try (InputStream in = new BufferedInputStream(Files.newInputStream(file))) {

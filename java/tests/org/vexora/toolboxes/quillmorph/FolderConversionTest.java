@@ -110,6 +110,23 @@ public class FolderConversionTest {
         assertEquals(List.of("besselj.html"), names(out));
     }
 
+    /** /proc/kmsg waits for the kernel's next message: nothing of it may be read, even to tell what it is. */
+    @Test
+    public void aLinkToAFileOfTheKernelsIsAFailureOfItsOwn() throws Exception {
+        Path help = folder.newFolder("linked").toPath();
+        Files.copy(EXAMPLES.resolve("besselj.xml"), help.resolve("besselj.xml"));
+        Files.createSymbolicLink(help.resolve("kmsg.xml"), Paths.get("/proc/kmsg"));
+        Path out = folder.newFolder("out").toPath();
+        try {
+            convert(help, out);
+            fail("converted");
+        } catch (ConversionException e) {
+            assertEquals("1 of 2 pages of " + help + " could not be converted: kmsg.xml: The input " + help.resolve("kmsg.xml")
+                + " lies on the kernel's proc file system, whose files can wait for ever or never end", e.getMessage());
+        }
+        assertEquals(List.of("besselj.html"), names(out));
+    }
+
     @Test
     public void anOutputThatIsNoFolderIsRefusedBeforeAnythingIsWritten() throws Exception {
         Path help = help();
