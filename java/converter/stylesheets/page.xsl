@@ -22,20 +22,29 @@
   </xsl:template>
 
   <!-- A long name (org.freedesktop.systemd1) may break after a ".", "_" or
-       "-" on a narrow screen, where a reader expects it, not inside a word. -->
+       "-" on a narrow screen, where a reader expects it, not inside a word.
+       The name is halved down to its characters, so that its cost grows
+       with its length alone; ends says that a piece ends the name, after
+       which no break is written. -->
   <xsl:template name="quillmorph.breakable">
     <xsl:param name="text"/>
-    <xsl:variable name="marked" select="translate($text, '._-', '...')"/>
+    <xsl:param name="ends" select="1"/>
     <xsl:choose>
-      <xsl:when test="contains($marked, '.') and substring-after($marked, '.') != ''">
-        <xsl:variable name="length" select="string-length(substring-before($marked, '.')) + 1"/>
-        <xsl:value-of select="substring($text, 1, $length)"/>
-        <wbr/>
+      <xsl:when test="string-length($text) > 1">
+        <xsl:variable name="half" select="floor(string-length($text) div 2)"/>
         <xsl:call-template name="quillmorph.breakable">
-          <xsl:with-param name="text" select="substring($text, $length + 1)"/>
+          <xsl:with-param name="text" select="substring($text, 1, $half)"/>
+          <xsl:with-param name="ends" select="0"/>
+        </xsl:call-template>
+        <xsl:call-template name="quillmorph.breakable">
+          <xsl:with-param name="text" select="substring($text, $half + 1)"/>
+          <xsl:with-param name="ends" select="$ends"/>
         </xsl:call-template>
       </xsl:when>
-      <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+      <xsl:otherwise>
+        <xsl:value-of select="$text"/>
+        <xsl:if test="$ends = 0 and $text != '' and contains('._-', $text)"><wbr/></xsl:if>
+      </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 

@@ -26,6 +26,10 @@ public enum PageShapes {
         + repeat(count, index -> "<varlistentry><term>-v</term><listitem><para>" + index + "</para></listitem>"
             + "</varlistentry>\n")
         + "</variablelist>")),
+    /** A name of count parts separated by dots, each a place the heading may break. */
+    DOTTED_NAME(count -> "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">"
+        + "<refnamediv><refname>" + "part.".repeat(count) + "end</refname><refpurpose>a page of one shape</refpurpose>"
+        + "</refnamediv>\n<refsection><title>Shape</title><para>x</para></refsection></refentry>\n"),
     /** Phrases nested count deep. */
     NESTED_PHRASES(count -> section("<para>" + "<phrase>".repeat(count) + "deep" + "</phrase>".repeat(count) + "</para>")),
     /** Internal entities, each count times the one before, count deep. */
