@@ -9,7 +9,7 @@
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
-    xmlns:anchors="java:org.vexora.toolboxes.quillmorph.page.OptionAnchors"
+    xmlns:anchors="java:org.vexora.toolboxes.quillmorph.page.PageIds"
     xmlns:saxon="http://icl.com/saxon"
     exclude-result-prefixes="d anchors saxon">
 

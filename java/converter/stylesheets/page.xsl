@@ -10,7 +10,8 @@
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    exclude-result-prefixes="d warnings">
+    xmlns:ids="java:org.vexora.toolboxes.quillmorph.page.PageIds"
+    exclude-result-prefixes="d warnings ids">
 
   <xsl:template name="quillmorph.names">
     <xsl:for-each select="/d:refentry/d:refnamediv/d:refname">
@@ -152,16 +153,12 @@
       <!-- An id the page holds twice: the first keeps it (links land there), the others are numbered. -->
       <xsl:when test="$object/@xml:id">
         <xsl:for-each select="$object">
-          <xsl:variable name="holders" select="key('id', @xml:id)"/>
-          <xsl:variable name="self" select="."/>
-          <xsl:value-of select="@xml:id"/>
-          <xsl:if test="count($holders) > 1 and generate-id($holders[1]) != generate-id()">
-            <xsl:for-each select="$holders">
-              <xsl:if test="generate-id() = generate-id($self)">
-                <xsl:value-of select="concat('-', position())"/>
-              </xsl:if>
-            </xsl:for-each>
-          </xsl:if>
+          <xsl:choose>
+            <xsl:when test="generate-id(key('id', @xml:id)[1]) = generate-id()">
+              <xsl:value-of select="@xml:id"/>
+            </xsl:when>
+            <xsl:otherwise><xsl:value-of select="ids:later(generate-id(), string(@xml:id))"/></xsl:otherwise>
+          </xsl:choose>
         </xsl:for-each>
       </xsl:when>
       <xsl:otherwise>

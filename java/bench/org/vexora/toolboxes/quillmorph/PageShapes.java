@@ -30,6 +30,8 @@ public enum PageShapes {
     DOTTED_NAME(count -> "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">"
         + "<refnamediv><refname>" + "part.".repeat(count) + "end</refname><refpurpose>a page of one shape</refpurpose>"
         + "</refnamediv>\n<refsection><title>Shape</title><para>x</para></refsection></refentry>\n"),
+    /** count paragraphs holding one id. */
+    SHARED_ID(count -> section("<para xml:id=\"same\">x</para>".repeat(count))),
     /** Phrases nested count deep. */
     NESTED_PHRASES(count -> section("<para>" + "<phrase>".repeat(count) + "deep" + "</phrase>".repeat(count) + "</para>")),
     /** Internal entities, each count times the one before, count deep. */

@@ -29,7 +29,7 @@ public final class ShapeCostBenchmark {
     private static final Map<PageShapes, Integer> BASE = Map.of(
         PageShapes.SIBLINGS, 5000, PageShapes.PARAGRAPHS, 5000, PageShapes.TABLE_ROWS, 1000,
         PageShapes.TRAILING_BLANKS, 50000, PageShapes.LAYOUT_BLOCKS, 1000, PageShapes.REPEATED_OPTIONS, 2000,
-        PageShapes.DOTTED_NAME, 4000);
+        PageShapes.DOTTED_NAME, 4000, PageShapes.SHARED_ID, 1000);
 
     private ShapeCostBenchmark() {
     }

@@ -34,8 +34,8 @@ public final class PageContext {
     final PageDeadline deadline;
     final SourceRecord source;
     final PageImages images = new PageImages();
-    /** The ids given to option terms, by the term's node. */
-    final OptionAnchors anchors;
+    /** The ids the writer gives (option terms', later holders' of an id held twice), by node. */
+    final PageIds ids;
     /** Directories whose page index this page has brought up to date already. */
     final Set<Path> indexed = new HashSet<>();
     /** Directories looked over again, once per page, for an id that no page held. */
@@ -56,7 +56,7 @@ public final class PageContext {
         this.imageLimit = imageLimit;
         this.deadline = deadline;
         this.source = source;
-        this.anchors = new OptionAnchors(source);
+        this.ids = new PageIds(source);
     }
 
     /**

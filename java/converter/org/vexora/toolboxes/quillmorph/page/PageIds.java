@@ -9,13 +9,14 @@ import java.util.Set;
 import java.util.regex.Pattern;
 
 /**
- * The ids option terms are linked to, one page's worth: "opt-" and the
- * term's first word as it reads, so that -cmin, --cmin and the term
+ * The ids the page's writer gives, one page's worth, none of them one the
+ * page holds itself nor one given already. An option term is linked to by
+ * "opt-" and its first word as it reads, so that -cmin, --cmin and the term
  * "-cmin n" all give #opt-cmin, ExecStart= gives #opt-ExecStart and
  * /run/log/journal #opt-run-log-journal. An id is never one the page holds
  * itself nor one given already: a repeated option is numbered (#opt-cmin-2).
  */
-public final class OptionAnchors {
+public final class PageIds {
     /** What a word may keep: letters and digits of any script, and - _ . as they are. */
     private static final Pattern UNREADABLE = Pattern.compile("[^\\p{L}\\p{N}_.-]+");
     private static final Pattern DASHES = Pattern.compile("^-+|-+$");
@@ -29,14 +30,14 @@ public final class OptionAnchors {
     /** The next number each anchor would take. */
     private final Map<String, Integer> numbers = new HashMap<>();
 
-    OptionAnchors(SourceRecord source) {
+    PageIds(SourceRecord source) {
         this.source = source;
     }
 
     /** The id of the term whose node is node (its generate-id()), the same each time it is asked. */
     public static String id(Context context, String node, String term) {
         PageContext page = PageContext.of(context);
-        return page.anchors.give(node, anchor(term));
+        return page.ids.give(node, anchor(term));
     }
 
     /**
@@ -52,10 +53,19 @@ public final class OptionAnchors {
         PageContext page = PageContext.of(context);
         StringBuilder ids = new StringBuilder();
         for (int index = 1; index < names.length; ++index) {
-            String id = page.anchors.give(node + "-" + index, anchor(names[index]));
+            String id = page.ids.give(node + "-" + index, anchor(names[index]));
             ids.append(ids.length() > 0 ? " " : "").append(id);
         }
         return ids.toString();
+    }
+
+    /**
+     * The id of a later holder (its node's generate-id()) of an id the page
+     * holds twice; each is asked once per element that writes it, in the order
+     * the page is written, so that the cost grows with the holders alone.
+     */
+    public static String later(Context context, String node, String id) {
+        return PageContext.of(context).ids.give(node, id);
     }
 
     private String give(String node, String anchor) {
