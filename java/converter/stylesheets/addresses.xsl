@@ -31,8 +31,7 @@
     <xsl:choose>
       <xsl:when test="$refusal != ''">
         <xsl:variable name="address" select="string((@xlink:href | @fileref)[1])"/>
-        <xsl:value-of select="warnings:warn(concat('the address ', $address, ' is not written, ',
-            $refusal, '; the text stays'))"/>
+        <xsl:value-of select="warnings:addressNotWritten(string($address), string($refusal))"/>
         <xsl:apply-imports/>
       </xsl:when>
       <!-- A file to insert is never read, whatever else the element says. -->

@@ -64,8 +64,7 @@
     <xsl:choose>
       <xsl:when test="$language = 'vexora'">vexora</xsl:when>
       <xsl:when test="$context/@language">
-        <xsl:value-of select="warnings:warn(concat('listings in the language ', $context/@language,
-            ' are not highlighted; only vexora is'))"/>
+        <xsl:value-of select="warnings:languageNotHighlighted(string($context/@language))"/>
       </xsl:when>
     </xsl:choose>
   </xsl:template>

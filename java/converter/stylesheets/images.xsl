@@ -46,8 +46,7 @@
         <xsl:with-param name="media" select="$media"/>
       </xsl:call-template>
     </xsl:variable>
-    <xsl:value-of select="warnings:warn(concat('the ', substring-before(local-name(..), 'object'), ' ', @fileref,
-        ' is on another server and is not loaded when the page is read: it is a link to its address'))"/>
+    <xsl:value-of select="warnings:remoteMedia(substring-before(local-name(..), 'object'), string(@fileref))"/>
     <a class="remote-media" href="{@fileref}">
       <xsl:choose>
         <xsl:when test="$described != ''"><xsl:value-of select="$described"/></xsl:when>
@@ -75,8 +74,7 @@
 
   <xsl:template match="d:imagedata[@fileref and not(@format = 'linespecific')]">
     <xsl:if test="*">
-      <xsl:value-of select="warnings:warn(concat('the content of the imagedata of ', @fileref,
-          ' is not written: the image is the file it names'))"/>
+      <xsl:value-of select="warnings:imageContentNotWritten(string(@fileref))"/>
     </xsl:if>
     <xsl:choose>
       <xsl:when test="$quillmorph.remote.media != 1 and urls:remote(string(@fileref))">
@@ -117,8 +115,7 @@
         <xsl:choose>
           <xsl:when test="$described != ''"><xsl:value-of select="$described"/></xsl:when>
           <xsl:when test="$src != ''">
-            <xsl:value-of select="warnings:warn(concat('the image ', @fileref,
-                ' has no text alternative (alt or textobject); its file name stands in'))"/>
+            <xsl:value-of select="warnings:noAlternative(string(@fileref))"/>
             <xsl:value-of select="$name"/>
           </xsl:when>
         </xsl:choose>
@@ -137,8 +134,7 @@
             </xsl:attribute>
           </xsl:when>
           <xsl:otherwise>
-            <xsl:value-of select="warnings:warn(concat('the width ', $width, ' of the image ', @fileref,
-                ' is not written: HTML takes a number of pixels only'))"/>
+            <xsl:value-of select="warnings:widthNotWritten(string($width), string(@fileref))"/>
           </xsl:otherwise>
         </xsl:choose>
       </xsl:if>

@@ -49,8 +49,7 @@
   <!-- A name MathML does not have is the page check's to say, with the one meant. -->
   <xsl:template match="*" mode="quillmorph.annotation">
     <xsl:if test="not(self::mml:*) or allowlist:mathName(local-name())">
-      <xsl:value-of select="warnings:warn(concat('the MathML element ', local-name(),
-          ' is dropped with its content: only presentation MathML is written'))"/>
+      <xsl:value-of select="warnings:contentMathDropped(local-name())"/>
     </xsl:if>
   </xsl:template>
 
@@ -64,8 +63,7 @@
         <xsl:attribute name="{local-name()}"><xsl:value-of select="."/></xsl:attribute>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:value-of select="warnings:warn(concat('the attribute ', name(), ' of the MathML element ',
-            local-name(..), ' is dropped: only presentation attributes are written'))"/>
+        <xsl:value-of select="warnings:mathAttributeDropped(name(), local-name(..))"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>

@@ -117,7 +117,7 @@
   <!-- Remarks are notes for the page's authors, not its readers. -->
   <xsl:param name="show.comments" select="0"/>
   <xsl:template match="d:remark">
-    <xsl:value-of select="warnings:warn('a remark is not published')"/>
+    <xsl:value-of select="warnings:remarkNotPublished()"/>
   </xsl:template>
 
   <!-- The page's content is its main landmark. -->

@@ -22,12 +22,11 @@
   <xsl:param name="html.longdesc" select="0"/>
 
   <xsl:template name="pi.dbhtml-include">
-    <xsl:value-of select="warnings:warn('the processing instruction dbhtml-include is not followed: a page includes no file')"/>
+    <xsl:value-of select="warnings:includeNotFollowed()"/>
   </xsl:template>
 
   <xsl:template match="d:olink" name="olink">
-    <xsl:value-of select="warnings:warn(concat('the olink to ', @targetdoc, '#', @targetptr,
-        ' is not followed: no olink database is read; its text stays'))"/>
+    <xsl:value-of select="warnings:olinkNotFollowed(string(@targetdoc), string(@targetptr))"/>
     <span class="olink">
       <xsl:choose>
         <xsl:when test="node()"><xsl:apply-templates/></xsl:when>
@@ -37,8 +36,7 @@
   </xsl:template>
 
   <xsl:template match="d:biblioentry[string(.) = ''] | d:bibliomixed[string(.) = '']">
-    <xsl:value-of select="warnings:warn(concat('the bibliography entry ', (@xml:id | @id)[1],
-        ' is empty: entries come from the page, no collection is read'))"/>
+    <xsl:value-of select="warnings:emptyBibliographyEntry(string((@xml:id | @id)[1]))"/>
     <div>
       <xsl:call-template name="common.html.attributes"/>
       <xsl:call-template name="id.attribute"/>
@@ -54,19 +52,16 @@
 
   <xsl:template match="d:textdata | d:imagedata[@format = 'linespecific'] | d:inlinegraphic[@format = 'linespecific']"
       name="quillmorph.text.file">
-    <xsl:value-of select="warnings:warn(concat('the text file ', (@fileref | @entityref)[1],
-        ' is not inserted: a page includes no file'))"/>
+    <xsl:value-of select="warnings:textFileNotInserted(string((@fileref | @entityref)[1]))"/>
   </xsl:template>
 
   <xsl:template name="write.chunk">
     <xsl:param name="filename"/>
-    <xsl:value-of select="warnings:warn(concat('the file ', $filename,
-        ' is not written: a conversion writes only the page and its images'))"/>
+    <xsl:value-of select="warnings:chunkNotWritten(string($filename))"/>
   </xsl:template>
 
   <xsl:template match="svg:*">
-    <xsl:value-of select="warnings:warn(concat('the inline SVG element ', local-name(),
-        ' is not written with its content: an SVG picture goes through imagedata'))"/>
+    <xsl:value-of select="warnings:inlineSvgNotWritten(local-name())"/>
   </xsl:template>
 
 </xsl:stylesheet>

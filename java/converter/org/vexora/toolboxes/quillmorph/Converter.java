@@ -39,6 +39,8 @@ import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
 import org.xml.sax.SAXParseException;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Converts DocBook 5 help pages (refentry) into standalone HTML pages, with
  * settings fixed when it is made. It owns what is worth keeping between
@@ -143,7 +145,7 @@ public final class Converter {
             deadline.check();
             String error = messages.firstError();
             if (error != null) {
-                throw new ConversionException("The DocBook stylesheets reported: " + MessageText.withoutFullStop(error));
+                throw new ConversionException(say("The DocBook stylesheets reported: %s", MessageText.withoutFullStop(error)));
             }
             held.succeeded();
             collect(messages, warnings, source, check != null ? check.unknownElements() : Set.of());
@@ -152,9 +154,10 @@ public final class Converter {
             if (settings.strict && warnings.count() > 0) {
                 page.images().withdraw();
                 warnings.print(err);
-                throw new ConversionException("The page has " + warnings.count() + (warnings.count() == 1 ? " warning"
-                    : " warnings") + ", and the strict form (the Java property " + Settings.STRICT_PROPERTY
-                    + ") converts only pages without any; the output is left as it was");
+                String counted = warnings.count() == 1 ? say("The page has one warning")
+                    : say("The page has %d warnings", warnings.count());
+                throw new ConversionException(say("%s, and the strict form (the Java property %s) converts only "
+                    + "pages without any; the output is left as it was", counted, Settings.STRICT_PROPERTY));
             }
             try {
                 out.commit();
@@ -169,7 +172,7 @@ public final class Converter {
             if (deadline.stopping() != null) {
                 throw stoppedFailure(input, deadline.stopping());
             }
-            throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
+            throw new ConversionException(say("The input file %s cannot be read: %s", input, e.getMessage()), e);
         }
     }
 
@@ -177,15 +180,15 @@ public final class Converter {
     private StructureCheck checked(PageWarnings structure) {
         StructureCheck check = schema.check(structure, MATH_ELEMENTS);
         if (check == null && uncheckedSaid.compareAndSet(false, true)) {
-            System.err.println(PageWarnings.printable("quillmorph: warning: pages are converted without their "
-                + "structure check: " + schema.failure()));
+            System.err.println(PageWarnings.printable("quillmorph: warning: "
+                + say("pages are converted without their structure check: %s", schema.failure())));
         }
         return check;
     }
 
     private static ConversionException stoppedFailure(Path input, PageDeadline.Stopped stopped) {
-        return new ConversionException("The conversion of " + input + " was stopped, as " + stopped.getMessage()
-            + "; the output is left as it was");
+        return new ConversionException(say("The conversion of %s was stopped, as %s; the output is left as it was",
+            input, stopped.getMessage()));
     }
 
     /**
@@ -213,32 +216,32 @@ public final class Converter {
             if (message.startsWith(DocBookStylesheet.WRONG_ROOT)) {
                 String root = message.substring(DocBookStylesheet.WRONG_ROOT.length());
                 if (root.equals("refentry (in no namespace)")) {
-                    return new ConversionException("the page is DocBook 4, whose refentry is in no"
-                        + " namespace: for DocBook 5, give refentry xmlns=\"" + DocBook.NAMESPACE + "\" and"
-                        + " version=\"5.0\", and write xml:id for id and xml:lang for lang");
+                    return new ConversionException(say("the page is DocBook 4, whose refentry is in no namespace: "
+                        + "for DocBook 5, give refentry xmlns=\"%s\" and version=\"5.0\", and write xml:id for id "
+                        + "and xml:lang for lang", DocBook.NAMESPACE));
                 }
-                return new ConversionException("The file " + input + " is not a DocBook help page: its root element is "
-                    + root + ", where a refentry in the namespace " + DocBook.NAMESPACE + " is expected");
+                return new ConversionException(say("The file %s is not a DocBook help page: its root element is %s, "
+                    + "where a refentry in the namespace %s is expected", input, root, DocBook.NAMESPACE));
             }
         }
         SAXParseException parse = parseError(e);
         String bound = parse != null ? SecureParsers.boundExceeded(parse) : null;
         if (bound != null) {
-            return new ConversionException("The file " + input + " is more than a help page may be: line "
-                + parse.getLineNumber() + ", column " + parse.getColumnNumber() + ": " + bound, e);
+            return new ConversionException(ParseErrors.located(parse,
+                say("the page is more than a help page may be: %s", bound)), e);
         }
         if (parse != null) {
-            return new ConversionException(ParseErrors.say(parse, bytes), e);
+            return new ConversionException(ParseErrors.explain(parse, bytes), e);
         }
         // A stylesheet that gives up says why in the message it terminates with.
         List<String> said = messages.messages();
         if (TERMINATED.matcher(String.valueOf(e.getMessage())).lookingAt() && !said.isEmpty()) {
-            return new ConversionException("The DocBook stylesheets reported: "
-                + MessageText.withoutFullStop(said.get(said.size() - 1)), e);
+            return new ConversionException(say("The DocBook stylesheets reported: %s",
+                MessageText.withoutFullStop(said.get(said.size() - 1))), e);
         }
         String error = messages.firstError();
-        return new ConversionException("The file " + input + " could not be converted: "
-            + MessageText.withoutFullStop(error != null ? error : e.getMessage()), e);
+        return new ConversionException(say("The file %s could not be converted: %s", input,
+            MessageText.withoutFullStop(error != null ? error : e.getMessage())), e);
     }
 
     private static SAXParseException parseError(Throwable failure) {

@@ -27,6 +27,8 @@ import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * A toolbox's help in one call: every *.xml page of a folder whose root is a
  * DocBook refentry, converted into another folder as one call a page would
@@ -56,8 +58,11 @@ final class FolderConversion {
 
     void convert(Path input, Path output) throws ConversionException {
         if (!Files.isDirectory(output)) {
-            throw new ConversionException("The input " + input + " is a folder, so the output must be an existing "
-                + "folder too, and " + output + (Files.exists(output) ? " is not one" : " does not exist"));
+            throw new ConversionException(Files.exists(output)
+                ? say("The input %s is a folder, so the output must be an existing folder too, and %s is not one",
+                    input, output)
+                : say("The input %s is a folder, so the output must be an existing folder too, and %s does not exist",
+                    input, output));
         }
         List<Path> pages = new ArrayList<>();
         for (Path file : xmlFiles(input)) {
@@ -66,7 +71,7 @@ final class FolderConversion {
                 pages.add(file);
             } else {
                 PageWarnings skip = new PageWarnings(file.toString());
-                skip.add(0, "skipped, as " + other);
+                skip.add(0, say("skipped, as %s", other));
                 skip.print(System.err);
             }
         }
@@ -92,19 +97,20 @@ final class FolderConversion {
             for (Future<Done> page : done) {
                 page.cancel(true);
             }
-            throw new ConversionException("The conversion of the folder " + input + " was stopped, as it was "
-                + "interrupted; the pages not yet converted are left as they were");
+            throw new ConversionException(say("The conversion of the folder %s was stopped, as it was interrupted; "
+                + "the pages not yet converted are left as they were", input));
         } catch (ExecutionException e) {
-            throw new ConversionException("A page of " + input + " could not be converted: " + e.getCause(), e);
+            throw new ConversionException(say("A page of %s could not be converted: %s", input, e.getCause()), e);
         }
         if (!failures.isEmpty()) {
-            StringBuilder said = new StringBuilder(failures.size() + " of " + pages.size()
-                + (pages.size() == 1 ? " page" : " pages") + " of " + input + " could not be converted: ");
+            StringBuilder said = new StringBuilder(pages.size() == 1
+                ? say("The page of %s could not be converted: ", input)
+                : say("%d of %d pages of %s could not be converted: ", failures.size(), pages.size(), input));
             for (int index = 0; index < Math.min(SHOWN, failures.size()); ++index) {
                 said.append(index > 0 ? "; " : "").append(failures.get(index));
             }
             if (failures.size() > SHOWN) {
-                said.append("; and ").append(failures.size() - SHOWN).append(" more");
+                said.append(say("; and %d more", failures.size() - SHOWN));
             }
             throw new ConversionException(said.toString());
         }
@@ -146,7 +152,7 @@ final class FolderConversion {
                 }
             }
         } catch (IOException e) {
-            throw new ConversionException("The folder " + folder + " cannot be read: " + e.getMessage(), e);
+            throw new ConversionException(say("The folder %s cannot be read: %s", folder, e.getMessage()), e);
         }
         files.sort(null);
         return files;
@@ -172,7 +178,7 @@ final class FolderConversion {
             byte[] start = in.readNBytes(START);
             String text = new String(start, StandardCharsets.UTF_8).replaceFirst("^\uFEFF?(<\\?xml[^>]*>)?\\s*", "");
             if (text.startsWith("<!ENTITY")) {
-                return "it holds declarations, not a page (an entity file)";
+                return say("it holds declarations, not a page (an entity file)");
             }
             in.reset();
             XMLReader reader = SecureParsers.reader();
@@ -200,9 +206,9 @@ final class FolderConversion {
             return null;
         }
         if (root[1].equals("refentry") && root[0].isEmpty()) {
-            return "it is a DocBook 4 page (its refentry is in no namespace)";
+            return say("it is a DocBook 4 page (its refentry is in no namespace)");
         }
-        return "its root element is " + root[1] + (root[0].isEmpty() ? " in no namespace" : " in " + root[0])
-            + ", not a DocBook refentry";
+        return root[0].isEmpty() ? say("its root element is %s in no namespace, not a DocBook refentry", root[1])
+            : say("its root element is %s in %s, not a DocBook refentry", root[1], root[0]);
     }
 }

@@ -8,6 +8,8 @@ import java.nio.file.Path;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * The page to be converted: checked before anything is made, so that a
  * file that is missing, a directory, a FIFO, a device or a file of the
@@ -19,30 +21,30 @@ final class PageInput {
 
     static void check(Path input) throws ConversionException {
         if (input.toString().isEmpty()) {
-            throw new ConversionException("The input path is empty");
+            throw new ConversionException(say("The input path is empty"));
         }
         if (!Files.exists(input)) {
-            throw new ConversionException("The input file " + input + " does not exist");
+            throw new ConversionException(say("The input file %s does not exist", input));
         }
         if (Files.isDirectory(input)) {
-            throw new ConversionException("The input " + input + " is a directory, not a file");
+            throw new ConversionException(say("The input %s is a directory, not a file", input));
         }
         // Reading a FIFO or a device could wait for ever.
         if (!Files.isRegularFile(input)) {
-            throw new ConversionException("The input " + input + " is not a regular file");
+            throw new ConversionException(say("The input %s is not a regular file", input));
         }
         String kernel;
         try {
             kernel = OrdinaryFiles.kernelFileSystem(input);
         } catch (IOException e) {
-            throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
+            throw new ConversionException(say("The input file %s cannot be read: %s", input, e.getMessage()), e);
         }
         if (kernel != null) {
-            throw new ConversionException("The input " + input + " lies on the kernel's " + kernel
-                + " file system, whose files can wait for ever or never end");
+            throw new ConversionException(say("The input %s lies on the kernel's %s file system, whose files can "
+                + "wait for ever or never end", input, kernel));
         }
         if (!Files.isReadable(input)) {
-            throw new ConversionException("The input file " + input + " cannot be read");
+            throw new ConversionException(say("The input file %s cannot be read", input));
         }
     }
 
@@ -50,10 +52,10 @@ final class PageInput {
     static void checkDistinct(Path input, Path target, Path output) throws ConversionException {
         try {
             if (Files.exists(target) && Files.isSameFile(input, target)) {
-                throw new ConversionException("The output " + output + " is the input file itself");
+                throw new ConversionException(say("The output %s is the input file itself", output));
             }
         } catch (IOException e) {
-            throw new ConversionException("The output " + output + " cannot be checked: " + e.getMessage(), e);
+            throw new ConversionException(say("The output %s cannot be checked: %s", output, e.getMessage()), e);
         }
     }
 
@@ -61,7 +63,7 @@ final class PageInput {
         try {
             return Files.newInputStream(input);
         } catch (IOException e) {
-            throw new ConversionException("The input file " + input + " cannot be read: " + e.getMessage(), e);
+            throw new ConversionException(say("The input file %s cannot be read: %s", input, e.getMessage()), e);
         }
     }
 }

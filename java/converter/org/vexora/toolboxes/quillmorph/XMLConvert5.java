@@ -9,6 +9,8 @@ import java.nio.file.Paths;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.MessageText;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * The interpreter's converter class: converts one DocBook 5 help page (a
  * refentry) into a standalone HTML page. The interpreter makes a new
@@ -49,9 +51,10 @@ public class XMLConvert5 {
         } catch (InvalidPathException e) {
             // The JVM encodes file names in the character set of the locale it started in.
             boolean ascii = platform.chars().allMatch(character -> character < 0x80);
-            throw new ConversionException("The path " + platform + " cannot be a file name here ("
-                + MessageText.withoutFullStop(e.getReason()) + ")"
-                + (ascii ? "" : "; non-ASCII names need a UTF-8 locale"), e);
+            String reason = MessageText.withoutFullStop(e.getReason());
+            throw new ConversionException(ascii ? say("The path %s cannot be a file name here (%s)", platform, reason)
+                : say("The path %s cannot be a file name here (%s); non-ASCII names need a UTF-8 locale", platform,
+                    reason), e);
         }
     }
 }

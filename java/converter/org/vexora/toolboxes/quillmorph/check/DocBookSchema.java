@@ -22,6 +22,8 @@ import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * DocBook 5's RELAX NG schema, read once per converter on a thread of its
  * own while the stylesheet is read, through the secure parser (the schema
@@ -80,8 +82,8 @@ public final class DocBookSchema {
 
     private static Read read(Path file) {
         if (!Files.isRegularFile(file)) {
-            return new Read(null, null, "DocBook's schema " + file
-                + " does not exist (install docbook5-xml or set the Java property quillmorph.docbook.schema)");
+            return new Read(null, null, say("DocBook's schema %s does not exist (install docbook5-xml or set the "
+                + "Java property quillmorph.docbook.schema)", file));
         }
         try {
             PropertyMapBuilder properties = new PropertyMapBuilder();
@@ -96,7 +98,7 @@ public final class DocBookSchema {
                 .createSchema(new InputSource(file.toUri().toString()), properties.toPropertyMap());
             return new Read(schema, new SchemaNames(file), null);
         } catch (IOException | SAXException | IncorrectSchemaException | RuntimeException e) {
-            return new Read(null, null, "DocBook's schema " + file + " cannot be read: " + e.getMessage());
+            return new Read(null, null, say("DocBook's schema %s cannot be read: %s", file, e.getMessage()));
         }
     }
 

@@ -9,6 +9,8 @@ import java.util.Locale;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * The page's bytes as the parser reads them, watched on the way: the first
  * ones (to tell what a file that is not XML is), the encoding the page
@@ -135,9 +137,9 @@ public final class PageBytes extends FilterInputStream {
         if (!latin || invalid || pending != 0 || multibyteLine == 0) {
             return null;
         }
-        return "the page declares its encoding as " + declared + ", but its bytes are UTF-8, so its accented"
-            + " letters would show as two characters each (après as aprÃ¨s): declare encoding=\"UTF-8\" or save"
-            + " the file as " + declared;
+        return say("the page declares its encoding as %1$s, but its bytes are UTF-8, so its accented letters "
+            + "would show as two characters each (après as aprÃ¨s): declare encoding=\"UTF-8\" or save the file as %1$s",
+            declared);
     }
 
     /** The line of the first character beyond ASCII, 0 if there is none. */

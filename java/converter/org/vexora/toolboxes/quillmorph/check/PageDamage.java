@@ -17,6 +17,8 @@ import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.NearestName;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Damage the schema lets through and a reader would meet, each a warning at
  * its line and column: a row with more cells than its table has columns,
@@ -27,14 +29,14 @@ public final class PageDamage extends DefaultHandler {
     private static final String MATHML = "http://www.w3.org/1998/Math/MathML";
     /** What each MathML element with a fixed number of children takes, in order. */
     private static final Map<String, String[]> MATH_CHILDREN = Map.of(
-        "mfrac", new String[] {"a numerator", "a denominator"},
-        "msub", new String[] {"a base", "a subscript"},
-        "msup", new String[] {"a base", "a superscript"},
-        "msubsup", new String[] {"a base", "a subscript", "a superscript"},
-        "mroot", new String[] {"a base", "an index"},
-        "munder", new String[] {"a base", "an underscript"},
-        "mover", new String[] {"a base", "an overscript"},
-        "munderover", new String[] {"a base", "an underscript", "an overscript"});
+        "mfrac", new String[] {say("a numerator"), say("a denominator")},
+        "msub", new String[] {say("a base"), say("a subscript")},
+        "msup", new String[] {say("a base"), say("a superscript")},
+        "msubsup", new String[] {say("a base"), say("a subscript"), say("a superscript")},
+        "mroot", new String[] {say("a base"), say("an index")},
+        "munder", new String[] {say("a base"), say("an underscript")},
+        "mover", new String[] {say("a base"), say("an overscript")},
+        "munderover", new String[] {say("a base"), say("an underscript"), say("an overscript")});
 
     /** An open element: its name, namespace, place and children so far. */
     private static final class Open {
@@ -96,14 +98,14 @@ public final class PageDamage extends DefaultHandler {
         if (id != null) {
             Integer first = ids.putIfAbsent(id, line);
             if (first != null) {
-                warnings.add(line, column, "the id " + id + " is held twice on this page (first on line " + first
-                    + "): links land on the first, and this one is written as " + id + "-2 or later in the page");
+                warnings.add(line, column, say("the id %1$s is held twice on this page (first on line %2$d): links land "
+                    + "on the first, and this one is written as %1$s-2 or later in the page", id, first));
             }
         }
         if (MATHML.equals(uri) && !mathName.test(local)) {
             String nearest = NearestName.of(local, mathNames);
-            warnings.add(line, column, "MathML has no element " + local + ", so the equation is written without it"
-                + (nearest != null ? "; did you mean " + nearest + "?" : ""));
+            warnings.add(line, column, say("MathML has no element %s, so the equation is written without it", local)
+                + (nearest != null ? say("; did you mean %s?", nearest) : ""));
         }
     }
 
@@ -112,14 +114,15 @@ public final class PageDamage extends DefaultHandler {
         Open element = open.pop();
         if (DocBook.NAMESPACE.equals(uri) && local.equals("row") && element.columns > 0
             && element.children > element.columns) {
-            warnings.add(element.line, element.column, "the row has " + element.children + " cells where its table has "
-                + element.columns + " columns: the cells past the last column stand outside the table's grid");
+            warnings.add(element.line, element.column, say("the row has %d cells where its table has %d columns: the "
+                + "cells past the last column stand outside the table's grid", element.children, element.columns));
         }
         String[] takes = MATHML.equals(uri) ? MATH_CHILDREN.get(local) : null;
         if (takes != null && element.children != takes.length) {
-            warnings.add(element.line, element.column, "the MathML element " + local + " has " + element.children
-                + (element.children == 1 ? " child" : " children") + " where it takes " + takes.length + " ("
-                + String.join(", ", takes) + "; wrap a part of several in mrow): the browser shows it incomplete");
+            String has = element.children == 1 ? say("the MathML element %s has 1 child", local)
+                : say("the MathML element %s has %d children", local, element.children);
+            warnings.add(element.line, element.column, say("%s where it takes %d (%s; wrap a part of several in "
+                + "mrow): the browser shows it incomplete", has, takes.length, String.join(", ", takes)));
         }
     }
 

@@ -8,6 +8,8 @@ import java.util.regex.Pattern;
 
 import org.xml.sax.SAXParseException;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Why a page is not well-formed XML, at its line and column, in a help
  * page author's words and with the mend: the parser's own sentences name
@@ -25,74 +27,82 @@ public final class ParseErrors {
     }
 
     /** "LINE:COL: what is wrong: the mend", of failure on the page that bytes read. */
-    public static String say(SAXParseException failure, PageBytes bytes) {
+    public static String explain(SAXParseException failure, PageBytes bytes) {
         // What the whole file is has no place in it.
         if (bytes.empty()) {
-            return "the file is empty";
+            return say("the file is empty");
         }
         String kind = notXml(bytes.first());
         if (kind != null) {
-            return "the file is " + kind + ", not a DocBook page, which is XML that begins with <refentry";
+            return say("the file is %s, not a DocBook page, which is XML that begins with <refentry", kind);
         }
+        return located(failure, mend(String.valueOf(failure.getMessage()), bytes));
+    }
+
+    /** "LINE:COL: text" at failure's place, as far as the parser knows it. */
+    public static String located(SAXParseException failure, String text) {
         String where = failure.getLineNumber() > 0
             ? failure.getLineNumber() + (failure.getColumnNumber() > 0 ? ":" + failure.getColumnNumber() : "") + ": "
             : "";
-        return where + mend(String.valueOf(failure.getMessage()), bytes);
+        return where + text;
     }
 
     private static String mend(String message, PageBytes bytes) {
         Matcher match;
         if (message.startsWith("The entity name must immediately follow the '&'")) {
-            return "a bare & begins no entity: write &amp; for an ampersand";
+            return say("a bare & begins no entity: write &amp; for an ampersand");
         }
         if ((match = UNDECLARED.matcher(message)).matches()) {
-            return "the entity &" + match.group(1) + "; is not declared: write the character itself, or &amp;"
-                + match.group(1) + "; for the text";
+            return say("the entity &%1$s; is not declared: write the character itself, or &amp;%1$s; for the text",
+                match.group(1));
         }
         if (message.startsWith("The content of elements must consist of well-formed character data or markup")) {
-            return "a < begins no element here: write &lt; for a less-than sign";
+            return say("a < begins no element here: write &lt; for a less-than sign");
         }
         if (message.startsWith("Invalid byte") && message.contains("UTF-8")) {
             String declared = bytes.declared();
-            return "its bytes are not UTF-8, which " + (declared != null ? "it declares" : "XML reads by default")
-                + ": save the file as UTF-8 or declare its encoding (<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>)";
+            return declared != null
+                ? say("its bytes are not UTF-8, which it declares: save the file as UTF-8 or declare its encoding "
+                    + "(<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>)")
+                : say("its bytes are not UTF-8, which XML reads by default: save the file as UTF-8 or declare its "
+                    + "encoding (<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>)");
         }
         if ((match = UNBOUND.matcher(message)).matches()) {
             String prefix = match.group(1);
             String uri = NAMESPACES.get(prefix);
-            return "the prefix " + prefix + " of " + match.group(2) + " is not declared: declare xmlns:" + prefix + "=\""
-                + (uri != null ? uri : "…") + "\" on the page's root or on the element";
+            return say("the prefix %1$s of %2$s is not declared: declare xmlns:%1$s=\"%3$s\" on the page's root or "
+                + "on the element", prefix, match.group(2), uri != null ? uri : "…");
         }
         if ((match = UNCLOSED.matcher(message)).matches()) {
-            return "the element " + match.group(1) + " is not closed: write </" + match.group(1) + "> where it ends";
+            return say("the element %1$s is not closed: write </%1$s> where it ends", match.group(1));
         }
         if (message.startsWith("XML document structures must start and end within the same entity")
             || message.startsWith("Premature end of file")) {
-            return "the file ends before its elements are closed";
+            return say("the file ends before its elements are closed");
         }
         if (message.startsWith("The markup in the document following the root element must be well-formed")) {
-            return "something follows the end of the page's root element: a page holds one refentry";
+            return say("something follows the end of the page's root element: a page holds one refentry");
         }
-        return "the page is not well-formed XML: " + message.replaceAll("\\.$", "");
+        return say("the page is not well-formed XML: %s", message.replaceAll("\\.$", ""));
     }
 
     /** What a file that is not XML at all is, from its first bytes; null when it may be XML. */
     private static String notXml(byte[] first) {
         if (startsWith(first, 0x89, 'P', 'N', 'G') || startsWith(first, 0xFF, 0xD8, 0xFF)
             || startsWith(first, 'G', 'I', 'F', '8')) {
-            return "an image";
+            return say("an image");
         }
         if (startsWith(first, '%', 'P', 'D', 'F')) {
-            return "a PDF document";
+            return say("a PDF document");
         }
         String text = new String(first, StandardCharsets.UTF_8).stripLeading().replace("\uFEFF", "")
             .toLowerCase(Locale.ROOT);
         if (text.startsWith("<!doctype html") || text.startsWith("<html")) {
-            return "an HTML page";
+            return say("an HTML page");
         }
         if (!text.startsWith("<")) {
-            return text.startsWith("#") || text.contains("\n#") || text.contains("\n- ") ? "Markdown or plain text"
-                : "plain text";
+            return text.startsWith("#") || text.contains("\n#") || text.contains("\n- ") ? say("Markdown or plain text")
+                : say("plain text");
         }
         return null;
     }

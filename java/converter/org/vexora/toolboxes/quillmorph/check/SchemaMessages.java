@@ -12,6 +12,9 @@ import org.xml.sax.Attributes;
 
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.NearestName;
+import org.vexora.toolboxes.quillmorph.core.Translations;
+
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
 /**
  * The schema's messages in a help page author's words: what is wrong, a
@@ -28,15 +31,19 @@ final class SchemaMessages {
         "programlisting", "synopsis", "variablelist", "itemizedlist", "orderedlist", "note", "warning", "example",
         "informaltable", "table", "mediaobject", "informalequation", "emphasis", "literal", "code", "link", "xref",
         "replaceable", "option", "function", "role", "xml:id", "xml:lang", "linkend", "xlink:href");
-    /** What the stylesheets do with an element out of its place: "ELEMENT in PARENT" → the consequence. */
+    /**
+     * What the stylesheets do with an element out of its place: "ELEMENT in
+     * PARENT" → the consequence, in the user's language, which is the
+     * process's own.
+     */
     private static final Map<String, String> CONSEQUENCES = Map.of(
-        "para in varlistentry", "the converter shows it as part of the item",
-        "simpara in varlistentry", "the converter shows it as part of the item",
-        "table in tgroup", "the stylesheets drop it",
-        "title in refsection", "a section shows its first title only",
-        "title in refsect1", "a section shows its first title only",
-        "para in refentry", "the stylesheets show it above the synopsis",
-        "refnamediv missing in refentry", "the page gets no heading and an empty title");
+        "para in varlistentry", say("the converter shows it as part of the item"),
+        "simpara in varlistentry", say("the converter shows it as part of the item"),
+        "table in tgroup", say("the stylesheets drop it"),
+        "title in refsection", say("a section shows its first title only"),
+        "title in refsect1", say("a section shows its first title only"),
+        "para in refentry", say("the stylesheets show it above the synopsis"),
+        "refnamediv missing in refentry", say("the page gets no heading and an empty title"));
 
     private static final Pattern NAME = Pattern.compile("\"([^\"]+)\"");
     private static final Pattern DECLARED = Pattern.compile("xmlns:([^=]+)=\"([^\"]*)\"");
@@ -68,7 +75,7 @@ final class SchemaMessages {
      * those of the element being started (null for a message met elsewhere).
      * Unknown DocBook element names are added to unknown.
      */
-    String say(String given, String element, boolean docbook, String parent, Attributes attributes,
+    String explain(String given, String element, boolean docbook, String parent, Attributes attributes,
                Set<String> unknown) {
         prefixes.clear();
         Matcher declared = DECLARED.matcher(given);
@@ -80,69 +87,72 @@ final class SchemaMessages {
         if ((match = UNKNOWN.matcher(message)).matches()) {
             String name = match.group(1);
             if (match.group(2) != null || name.indexOf(':') >= 0 || !docbook) {
-                return "the element " + name + " is of another vocabulary, which has no place there in a DocBook page";
+                return say("the element %s is of another vocabulary, which has no place there in a DocBook page", name);
             }
             unknown.add(name);
             if (mathNames.contains(name)) {
                 // Its descendants, which the schema does not look into, are said with it.
                 unknown.addAll(mathNames);
-                return "MathML is written in DocBook's namespace here, where no stylesheet handles it: declare "
-                    + "xmlns=\"http://www.w3.org/1998/Math/MathML\" on its math element, as the examples do";
+                return say("MathML is written in DocBook's namespace here, where no stylesheet handles it: declare "
+                    + "xmlns=\"http://www.w3.org/1998/Math/MathML\" on its math element, as the examples do");
             }
-            return "the element " + name + " is not DocBook's, so no stylesheet handles it and it is shown as it is"
+            return say("the element %s is not DocBook's, so no stylesheet handles it and it is shown as it is", name)
                 + suggestion(name, names.elements());
         }
         if ((match = OUT_OF_PLACE.matcher(message)).matches()) {
             String name = match.group(1);
-            String where = parent != null ? " inside " + parent : "";
-            String namespace = match.group(3) != null ? " of the namespace " + match.group(3) : "";
-            return "the element " + name + namespace + " may not stand" + where + " here"
-                + consequence(name + " in " + parent) + fits(match.group(4), "what may stand there");
+            String shown = match.group(3) != null ? say("%s of the namespace %s", name, match.group(3)) : name;
+            return (parent != null ? say("the element %s may not stand inside %s here", shown, parent)
+                    : say("the element %s may not stand here", shown))
+                + consequence(name + " in " + parent) + fits(match.group(4), say("what may stand there"));
         }
         if ((match = TOO_EARLY.matcher(message)).matches()) {
             List<String> needed = names(match.group(2));
-            String first = String.join(" and ", needed);
-            return "the element " + match.group(1) + " comes too early" + (parent != null ? " inside " + parent : "")
-                + ": " + first + " must come before it" + consequence(first + " missing in " + parent);
+            String first = Translations.list(needed);
+            return (parent != null ? say("the element %s comes too early inside %s: %s must come before it",
+                    match.group(1), parent, first)
+                    : say("the element %s comes too early: %s must come before it", match.group(1), first))
+                + consequence(String.join(" and ", needed) + " missing in " + parent);
         }
         if ((match = MISSING.matcher(message)).matches()) {
-            String lacking = String.join(" and ", names(match.group(2)));
-            return "the element " + match.group(1) + " lacks " + lacking
-                + consequence(lacking + " missing in " + match.group(1));
+            List<String> lacking = names(match.group(2));
+            return say("the element %s lacks %s", match.group(1), Translations.list(lacking))
+                + consequence(String.join(" and ", lacking) + " missing in " + match.group(1));
         }
         if ((match = INCOMPLETE.matcher(message)).matches()) {
-            return "the element " + match.group(1) + " is incomplete" + fits(match.group(2), "it needs one of");
+            return say("the element %s is incomplete", match.group(1)) + fits(match.group(2), say("it needs one of"));
         }
         if ((match = ATTRIBUTE.matcher(message)).matches()) {
             List<String> allowed = match.group(2) != null ? names(match.group(2)) : List.of();
             String name = shown(match.group(1));
             String nearest = NearestName.of(name, allowed.isEmpty() ? names.attributes() : allowed);
-            return "the attribute " + name + " is not one the element " + element + " takes"
-                + (nearest != null ? "; did you mean " + nearest + "?" : "");
+            return say("the attribute %s is not one the element %s takes", name, element) + didYouMean(nearest);
         }
         if ((match = VALUE.matcher(message)).matches()) {
             String name = shown(match.group(1));
             String value = value(attributes, match.group(1));
             List<String> allowed = match.group(2) != null ? names(match.group(2)) : List.of();
             String nearest = value != null && !allowed.isEmpty() ? NearestName.of(value, allowed) : null;
-            String start = "the value " + (value != null ? "\"" + value + "\" " : "") + "of the attribute " + name
-                + " of the element " + element;
+            String start = value != null
+                ? say("the value \"%s\" of the attribute %s of the element %s", value, name, element)
+                : say("the value of the attribute %s of the element %s", name, element);
             if (allowed.isEmpty()) {
-                return start + " is not of the kind the attribute takes"
+                return start + say(" is not of the kind the attribute takes")
                     + (name.equals("linkend") || name.equals("xml:id") || name.equals("endterm")
-                        ? " (an id is one word of letters, digits, '.', '-' and '_' that starts with a letter or '_')"
+                        ? say(" (an id is one word of letters, digits, '.', '-' and '_' that starts with a letter "
+                            + "or '_')")
                         : "");
             }
-            return start + " is not one DocBook knows"
-                + (nearest != null ? "; did you mean " + nearest + "?" : fits(match.group(2), "it may be"));
+            return start + say(" is not one DocBook knows")
+                + (nearest != null ? didYouMean(nearest) : fits(match.group(2), say("it may be")));
         }
         if ((match = TEXT.matcher(message)).matches()) {
-            return "text may not stand straight inside " + element + fits(match.group(1), "put it in one of");
+            return say("text may not stand straight inside %s", element) + fits(match.group(1), say("put it in one of"));
         }
         if ((match = REQUIRED.matcher(message)).matches()) {
-            return "the element " + match.group(1) + " needs the attribute " + String.join(" and ", names(match.group(2)));
+            return say("the element %s needs the attribute %s", match.group(1), Translations.list(names(match.group(2))));
         }
-        return "DocBook's schema says: " + message;
+        return say("DocBook's schema says: %s", message);
     }
 
     /** The value the element being started gives the attribute the schema names so, or null. */
@@ -157,14 +167,17 @@ final class SchemaMessages {
     }
 
     private static String consequence(String key) {
-        String said = key.endsWith(" in literallayout") ? "the converter shows it as a block between the layout's lines"
-            : CONSEQUENCES.get(key);
+        String said = key.endsWith(" in literallayout")
+            ? say("the converter shows it as a block between the layout's lines") : CONSEQUENCES.get(key);
         return said != null ? " (" + said + ")" : "";
     }
 
     private static String suggestion(String name, Set<String> names) {
-        String nearest = NearestName.of(name, names);
-        return nearest != null ? "; did you mean " + nearest + "?" : "";
+        return didYouMean(NearestName.of(name, names));
+    }
+
+    private static String didYouMean(String nearest) {
+        return nearest != null ? say("; did you mean %s?", nearest) : "";
     }
 
     /** "; label: a, b, c, d, e and 12 more" from the schema's list, the common names first. */
@@ -185,7 +198,8 @@ final class SchemaMessages {
         ordered.addAll(names);
         List<String> shown = new ArrayList<>(ordered).subList(0, Math.min(HANDFUL, ordered.size()));
         int more = ordered.size() - shown.size();
-        return "; " + label + ": " + String.join(", ", shown) + (more > 0 ? " and " + more + " more" : "");
+        return "; " + label + ": " + (more > 0 ? say("%s and %d more", String.join(", ", shown), more)
+            : String.join(", ", shown));
     }
 
     /**

@@ -27,6 +27,8 @@ import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * One page's structure check: the page's parse hands its events here as
  * well, passed on to the schema's validator, which judges them; each
@@ -102,7 +104,7 @@ public final class StructureCheck extends XMLFilterImpl {
         for (Map.Entry<String, Seen> problem : problems.entrySet()) {
             Seen seen = problem.getValue();
             warnings.add(seen.line, seen.column, problem.getKey()
-                + (seen.count > 1 ? " (" + seen.count + " times on this page)" : ""));
+                + (seen.count > 1 ? say(" (%d times on this page)", seen.count) : ""));
         }
     }
 
@@ -126,7 +128,7 @@ public final class StructureCheck extends XMLFilterImpl {
     /** A problem the validator met, at the element being started or ended. */
     void met(SAXParseException problem) {
         String parent = starting != null ? open.peek() : open.size() > 1 ? second() : null;
-        String text = messages.say(problem.getMessage(), starting != null ? starting : open.peek(),
+        String text = messages.explain(problem.getMessage(), starting != null ? starting : open.peek(),
             starting == null || startingDocBook, parent,
             startingAttributes, unknown);
         Seen seen = problems.get(text);

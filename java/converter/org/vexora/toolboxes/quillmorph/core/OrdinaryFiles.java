@@ -6,6 +6,8 @@ import java.nio.file.Path;
 import java.nio.file.attribute.BasicFileAttributes;
 import java.util.Set;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Whether a regular file that a page names (an image, a page beside it) is
  * one that reading cannot hang on. The kernel's pseudo file systems have
@@ -24,13 +26,13 @@ public final class OrdinaryFiles {
     /** Why the regular file at file, with attributes, is not read (as "is empty"), or null when it may be. */
     public static String refusal(Path file, BasicFileAttributes attributes) {
         if (attributes.size() == 0) {
-            return "is empty";
+            return say("is empty");
         }
         try {
             String type = kernelFileSystem(file);
-            return type != null ? "lies on the kernel's " + type + " file system" : null;
+            return type != null ? say("lies on the kernel's %s file system", type) : null;
         } catch (IOException | SecurityException e) {
-            return "cannot be read: its file system cannot be told (" + e.getMessage() + ")";
+            return say("cannot be read: its file system cannot be told (%s)", e.getMessage());
         }
     }
 

@@ -1,5 +1,7 @@
 package org.vexora.toolboxes.quillmorph.core;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * When one page's conversion must stop: its thread was interrupted (the
  * interpreter's Ctrl-C), or the page has taken longer than the time limit.
@@ -38,10 +40,10 @@ public final class PageDeadline {
     public Stopped stopping() {
         if (stopped == null) {
             if (Thread.interrupted()) {
-                stopped = new Stopped("it was interrupted");
+                stopped = new Stopped(say("it was interrupted"));
             } else if (System.nanoTime() - end > 0) {
-                stopped = new Stopped("it took longer than " + seconds + " seconds (the Java property "
-                    + Settings.TIME_LIMIT_PROPERTY + " sets the limit)");
+                stopped = new Stopped(say("it took longer than %d seconds (the Java property %s sets the limit)",
+                    seconds, Settings.TIME_LIMIT_PROPERTY));
             }
         }
         return stopped;

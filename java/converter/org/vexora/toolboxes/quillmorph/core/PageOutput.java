@@ -15,6 +15,8 @@ import java.nio.file.attribute.PosixFilePermissions;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Where one page is written. The page goes to a temporary file beside the
  * file that will hold it, and replaces that file in one rename only when it
@@ -57,36 +59,36 @@ public final class PageOutput implements AutoCloseable {
      */
     public static Path target(Path output) throws ConversionException {
         if (output.toString().isEmpty()) {
-            throw new ConversionException("The output path is empty");
+            throw new ConversionException(say("The output path is empty"));
         }
         Path target = output;
         if (Files.isSymbolicLink(output)) {
             if (!Files.exists(output)) {
-                throw new ConversionException("The output " + output + " is a symbolic link to "
-                    + linkText(output) + ", which does not exist");
+                throw new ConversionException(say("The output %s is a symbolic link to %s, which does not exist",
+                    output, linkText(output)));
             }
             try {
                 target = output.toRealPath();
             } catch (IOException e) {
-                throw new ConversionException("The output " + output + " cannot be followed: " + e.getMessage(), e);
+                throw new ConversionException(say("The output %s cannot be followed: %s", output, e.getMessage()), e);
             }
         }
         Refusal refusal = refusal(target);
         if (refusal == Refusal.DIRECTORY) {
-            throw new ConversionException("The output " + output + " is a directory, not a file");
+            throw new ConversionException(say("The output %s is a directory, not a file", output));
         }
         if (refusal == Refusal.NOT_REGULAR) {
-            throw new ConversionException("The output " + output + " is not a regular file");
+            throw new ConversionException(say("The output %s is not a regular file", output));
         }
         if (refusal == Refusal.NOT_WRITABLE) {
-            throw new ConversionException("The output file " + output + " cannot be written");
+            throw new ConversionException(say("The output file %s cannot be written", output));
         }
         Path directory = target.toAbsolutePath().getParent();
         if (directory == null || !Files.exists(directory)) {
-            throw new ConversionException("The output directory " + directory + " does not exist");
+            throw new ConversionException(say("The output directory %s does not exist", directory));
         }
         if (!Files.isDirectory(directory)) {
-            throw new ConversionException("The output directory " + directory + " is not a directory");
+            throw new ConversionException(say("The output directory %s is not a directory", directory));
         }
         return target;
     }
@@ -123,7 +125,7 @@ public final class PageOutput implements AutoCloseable {
      * timeLimit seconds.
      */
     public static PageOutput open(Path output, Path target, long timeLimit) throws ConversionException {
-        PageOutput page = open(output, target, "page", null);
+        PageOutput page = open(output, target, say("The page"), null);
         Path directory = page.temporary.getParent();
         if (SWEPT.add(directory)) {
             removeLeftovers(directory, page.temporary, timeLimit);
@@ -150,7 +152,7 @@ public final class PageOutput implements AutoCloseable {
 
     /**
      * Makes the temporary file for a file the page brings along (an image),
-     * named what in messages; target must have passed {@link #refusal}. Like
+     * which messages name as what ("The image"); target must have passed {@link #refusal}. Like
      * cp, the copy takes the permissions of source, under the umask, so that
      * a private file stays private; with source null, those of the page
      * it replaces, or for a new page what shell redirection gives, read and
@@ -177,10 +179,10 @@ public final class PageOutput implements AutoCloseable {
             temporary = mode == null || !posix(directory) ? Files.createTempFile(directory, ".quillmorph-", ".tmp")
                 : Files.createTempFile(directory, ".quillmorph-", ".tmp", PosixFilePermissions.asFileAttribute(mode));
         } catch (AccessDeniedException e) {
-            throw new ConversionException("The output directory " + directory + " cannot be written");
+            throw new ConversionException(say("The output directory %s cannot be written", directory));
         } catch (IOException e) {
-            throw new ConversionException("The output directory " + directory + " cannot be written: "
-                + e.getMessage(), e);
+            throw new ConversionException(say("The output directory %s cannot be written: %s", directory,
+                e.getMessage()), e);
         }
         IN_FLIGHT.add(temporary);
         try {
@@ -195,7 +197,7 @@ public final class PageOutput implements AutoCloseable {
                 new WatchedStream(Files.newOutputStream(temporary)));
         } catch (IOException e) {
             forget(temporary);
-            throw new ConversionException("The " + what + " could not be written to " + output + ": " + e.getMessage(), e);
+            throw new ConversionException(say("%s could not be written to %s: %s", what, output, e.getMessage()), e);
         }
     }
 
@@ -211,8 +213,8 @@ public final class PageOutput implements AutoCloseable {
     public ConversionException writeFailure() {
         IOException failure = stream.failure;
         return failure == null ? null
-            : new ConversionException("The " + what + " could not be written to " + output + ": "
-                + failure.getMessage(), failure);
+            : new ConversionException(say("%s could not be written to %s: %s", what, output,
+                failure.getMessage()), failure);
     }
 
     /** Puts the complete page in place of the target. */
@@ -225,7 +227,7 @@ public final class PageOutput implements AutoCloseable {
             Files.move(temporary, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
             committed = true;
         } catch (IOException e) {
-            throw new ConversionException("The " + what + " could not be written to " + output + ": " + e.getMessage(), e);
+            throw new ConversionException(say("%s could not be written to %s: %s", what, output, e.getMessage()), e);
         } finally {
             IN_FLIGHT.remove(temporary);
         }
@@ -253,7 +255,7 @@ public final class PageOutput implements AutoCloseable {
         try {
             return Files.readSymbolicLink(link).toString();
         } catch (IOException e) {
-            return "an unreadable target";
+            return say("an unreadable target");
         }
     }
 

@@ -15,6 +15,8 @@ import org.xml.sax.SAXParseException;
 import org.xml.sax.XMLReader;
 import org.xml.sax.helpers.DefaultHandler;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Readers for help pages that resolve no external entity, DTD or XInclude: a
  * page must not pull in local files or reach the network. Every page,
@@ -62,20 +64,20 @@ public final class SecureParsers {
     public static String boundExceeded(SAXParseException failure) {
         String message = String.valueOf(failure.getMessage());
         if (message.startsWith("JAXP00010001")) {
-            return "its entities are expanded more than " + ENTITY_EXPANSIONS + " times";
+            return say("its entities are expanded more than %d times", ENTITY_EXPANSIONS);
         }
         if (message.startsWith("JAXP00010003") || message.startsWith("JAXP00010004")) {
-            return "its entities expand to more than " + ENTITY_CHARACTERS + " characters";
+            return say("its entities expand to more than %d characters", ENTITY_CHARACTERS);
         }
         if (message.startsWith("JAXP00010006")) {
-            return "its elements nest deeper than " + ELEMENT_DEPTH + " levels";
+            return say("its elements nest deeper than %d levels", ELEMENT_DEPTH);
         }
         return null;
     }
 
     public static XMLReader reader() throws ConversionException {
         if (FACTORY == null) {
-            throw new ConversionException("No safe XML parser is available");
+            throw new ConversionException(say("No safe XML parser is available"));
         }
         try {
             XMLReader reader;
@@ -92,7 +94,7 @@ public final class SecureParsers {
             reader.setProperty("http://apache.org/xml/properties/locale", java.util.Locale.ENGLISH);
             return reader;
         } catch (ParserConfigurationException | SAXException e) {
-            throw new ConversionException("No safe XML parser is available: " + e.getMessage(), e);
+            throw new ConversionException(say("No safe XML parser is available: %s", e.getMessage()), e);
         }
     }
 

@@ -16,6 +16,8 @@ import java.util.HexFormat;
 
 import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * An image that a page names, read as a browser would show it: a regular
  * file, after symbolic links, of at most a size limit, whose first bytes are
@@ -58,9 +60,9 @@ final class ImageFile {
             in.drain();
             return new ImageFile(file, kind, in.digest(), in.count, limit);
         } catch (TooLarge e) {
-            throw new Refused("is larger than " + limit + " bytes");
+            throw new Refused(say("is larger than %d bytes", limit));
         } catch (IOException e) {
-            throw new Refused("cannot be read: " + e.getMessage());
+            throw new Refused(say("cannot be read: %s", e.getMessage()));
         }
     }
 
@@ -73,10 +75,10 @@ final class ImageFile {
         try (CountedStream in = open(file, limit)) {
             in.transferTo(out);
             if (!Arrays.equals(in.digest(), digest)) {
-                throw new Refused("changed while the page was converted");
+                throw new Refused(say("changed while the page was converted"));
             }
         } catch (TooLarge e) {
-            throw new Refused("is larger than " + limit + " bytes");
+            throw new Refused(say("is larger than %d bytes", limit));
         }
     }
 
@@ -105,30 +107,30 @@ final class ImageFile {
             attributes = Files.readAttributes(source, BasicFileAttributes.class);
         } catch (NoSuchFileException e) {
             throw new Refused(Files.isSymbolicLink(source)
-                ? "is a symbolic link to a file that does not exist"
-                : "does not exist (looked for " + source + ")");
+                ? say("is a symbolic link to a file that does not exist")
+                : say("does not exist (looked for %s)", source));
         } catch (AccessDeniedException e) {
-            throw new Refused("cannot be read (looked for " + source + ")");
+            throw new Refused(say("cannot be read (looked for %s)", source));
         } catch (FileSystemException e) {
-            throw new Refused("cannot be read: " + (e.getReason() != null ? e.getReason() : e.getMessage()));
+            throw new Refused(say("cannot be read: %s", e.getReason() != null ? e.getReason() : e.getMessage()));
         } catch (IOException e) {
-            throw new Refused("cannot be read: " + e.getMessage());
+            throw new Refused(say("cannot be read: %s", e.getMessage()));
         }
         // Opening a FIFO, a device or a file of the kernel's could wait for ever or read without end.
         if (attributes.isDirectory()) {
-            throw new Refused("is a directory, not an image");
+            throw new Refused(say("is a directory, not an image"));
         }
         if (!attributes.isRegularFile()) {
-            throw new Refused("is not a regular file");
+            throw new Refused(say("is not a regular file"));
         }
         if (attributes.size() > limit) {
-            throw new Refused("is larger than " + limit + " bytes");
+            throw new Refused(say("is larger than %d bytes", limit));
         }
         Path real;
         try {
             real = source.toRealPath();
         } catch (IOException e) {
-            throw new Refused("cannot be read: " + e.getMessage());
+            throw new Refused(say("cannot be read: %s", e.getMessage()));
         }
         String unordinary = OrdinaryFiles.refusal(real, attributes);
         if (unordinary != null) {
@@ -141,9 +143,9 @@ final class ImageFile {
         try {
             return new CountedStream(Files.newInputStream(file), limit);
         } catch (AccessDeniedException e) {
-            throw new Refused("cannot be read (looked for " + file + ")");
+            throw new Refused(say("cannot be read (looked for %s)", file));
         } catch (IOException e) {
-            throw new Refused("cannot be read: " + e.getMessage());
+            throw new Refused(say("cannot be read: %s", e.getMessage()));
         }
     }
 

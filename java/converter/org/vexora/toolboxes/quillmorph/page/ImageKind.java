@@ -17,6 +17,8 @@ import org.xml.sax.helpers.DefaultHandler;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * The kinds of image a browser shows, told by their first bytes, never by
  * a file's name; each is copied under its own extension.
@@ -50,7 +52,7 @@ enum ImageKind {
             }));
             return SVG;
         }
-        throw new ImageFile.Refused("is not an image a browser shows (PNG, JPEG, GIF, WebP, AVIF, BMP, ICO or SVG)");
+        throw new ImageFile.Refused(say("is not an image a browser shows (PNG, JPEG, GIF, WebP, AVIF, BMP, ICO or SVG)"));
     }
 
     private static ImageKind raster(byte[] header) {
@@ -113,13 +115,13 @@ enum ImageKind {
             reader.setErrorHandler(check);
             reader.parse(new InputSource(in));
         } catch (ConversionException e) {
-            throw new ImageFile.Refused("cannot be checked: " + e.getMessage());
+            throw new ImageFile.Refused(say("cannot be checked: %s", e.getMessage()));
         } catch (SAXException e) {
             if (e.getException() instanceof IOException) {
                 throw (IOException) e.getException();
             }
             throw new ImageFile.Refused(check.refusal != null ? check.refusal
-                : "is not an image a browser shows: it is not well-formed XML");
+                : say("is not an image a browser shows: it is not well-formed XML"));
         }
     }
 
@@ -133,12 +135,12 @@ enum ImageKind {
         public void startElement(String uri, String local, String qualified, Attributes attributes)
             throws SAXException {
             if (root && !(SVG_NAMESPACE.equals(uri) && local.equals("svg"))) {
-                refuse("is not an image a browser shows: its root element is not svg in the SVG namespace");
+                refuse(say("is not an image a browser shows: its root element is not svg in the SVG namespace"));
             }
             root = false;
             if (local.equals("script") || local.equals("foreignObject") || local.equals("handler")
                 || XHTML_NAMESPACE.equals(uri)) {
-                refuse("is an SVG document with script in it (the element " + local + ")");
+                refuse(say("is an SVG document with script in it (the element %s)", local));
             }
             boolean animation = local.equals("animate") || local.equals("set");
             for (int index = 0; index < attributes.getLength(); ++index) {
@@ -146,16 +148,16 @@ enum ImageKind {
                     : attributes.getLocalName(index);
                 String value = attributes.getValue(index);
                 if (name.toLowerCase(Locale.ROOT).startsWith("on")) {
-                    refuse("is an SVG document with script in it (the attribute " + name + ")");
+                    refuse(say("is an SVG document with script in it (the attribute %s)", name));
                 }
                 if (name.equals("href") && !SafeUrls.allowed(value) && !embeddedImage(local, value)) {
-                    refuse("is an SVG document with script in it (a link to " + SafeUrls.scheme(value) + ":)");
+                    refuse(say("is an SVG document with script in it (a link to %s:)", SafeUrls.scheme(value)));
                 }
                 if (animation && name.equals("attributeName") && value.endsWith("href")) {
-                    refuse("is an SVG document with script in it (an animated link)");
+                    refuse(say("is an SVG document with script in it (an animated link)"));
                 }
                 if (runsScript(value)) {
-                    refuse("is an SVG document with script in it (a javascript: address)");
+                    refuse(say("is an SVG document with script in it (a javascript: address)"));
                 }
             }
         }
@@ -180,7 +182,7 @@ enum ImageKind {
         public void processingInstruction(String target, String data) throws SAXException {
             // A style sheet processing instruction could pull in another document.
             if (target.equals("xml-stylesheet")) {
-                refuse("is an SVG document that loads a style sheet");
+                refuse(say("is an SVG document that loads a style sheet"));
             }
         }
 

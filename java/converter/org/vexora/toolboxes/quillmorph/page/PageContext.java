@@ -13,6 +13,8 @@ import java.util.Set;
 
 import org.vexora.toolboxes.quillmorph.core.PageDeadline;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * One page's conversion, for the stylesheet's extension functions: where
  * the page comes from and goes, its warnings, its images and the page
@@ -121,15 +123,16 @@ public final class PageContext {
         Map.Entry<String, String[]> first = shared.entrySet().iterator().next();
         int[] place = source.ids().get(first.getKey());
         if (shared.size() == 1) {
-            warnings.add(place[0], place[1], "the id " + first.getKey() + " is held by " + first.getValue()[0]
-                + ".xml too: a link from another page to it leads to " + first.getValue()[1] + ".html");
+            warnings.add(place[0], place[1], say("the id %s is held by %s.xml too: a link from another page to it "
+                + "leads to %s.html", first.getKey(), first.getValue()[0], first.getValue()[1]));
             return;
         }
         List<String> named = new ArrayList<>(shared.keySet()).subList(0, Math.min(3, shared.size()));
-        warnings.add(place[0], place[1], shared.size() + " ids of this page are held by other pages of its folder"
-            + " too (" + String.join(", ", named) + (shared.size() > named.size() ? " and " + (shared.size()
-            - named.size()) + " more" : "") + "; " + first.getKey() + " by " + first.getValue()[0] + ".xml): a link"
-            + " from another page to one of them leads to the first page that holds it, in name order");
+        String listed = shared.size() > named.size()
+            ? say("%s and %d more", String.join(", ", named), shared.size() - named.size()) : String.join(", ", named);
+        warnings.add(place[0], place[1], say("%d ids of this page are held by other pages of its folder too (%s; %s "
+            + "by %s.xml): a link from another page to one of them leads to the first page that holds it, in name "
+            + "order", shared.size(), listed, first.getKey(), first.getValue()[0]));
     }
 
     public Path outputDirectory() {

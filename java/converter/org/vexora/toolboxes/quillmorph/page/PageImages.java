@@ -17,6 +17,8 @@ import java.util.Map;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.PageOutput;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * The images of one page. A help directory is shipped without its sources,
  * so each image the page names is copied into the one folder the converter
@@ -56,7 +58,7 @@ public final class PageImages {
         int line = PageContext.line(context);
         String refused = SafeUrls.refusal(fileref);
         if (!refused.isEmpty()) {
-            page.warnings.add(line, "the image " + fileref + " is not written, " + refused);
+            page.warnings.add(line, say("the image %s is not written, %s", fileref, refused));
             return "";
         }
         if (SafeUrls.scheme(fileref) != null) {
@@ -67,14 +69,14 @@ public final class PageImages {
             try {
                 source = page.sourceDirectory().resolve(fileref);
             } catch (InvalidPathException e) {
-                throw new ImageFile.Refused("cannot be a file name here");
+                throw new ImageFile.Refused(say("cannot be a file name here"));
             }
             ImageFile image = page.images.readOnce(source.toAbsolutePath().normalize(), page.imageLimit);
             String name = name(image);
             page.images.collected.putIfAbsent(name, new Collected(image, fileref, line));
             return FOLDER + "/" + name;
         } catch (ImageFile.Refused e) {
-            page.warnings.add(line, "the image " + fileref + " " + e.getMessage() + "; it is not copied");
+            page.warnings.add(line, say("the image %s %s; it is not copied", fileref, e.getMessage()));
             return "";
         }
     }
@@ -125,8 +127,8 @@ public final class PageImages {
                 Collected image = entry.getValue();
                 String reason = refused != null ? refused : copy(image.image(), target);
                 if (reason != null) {
-                    warnings.add(image.line(), "the image " + image.fileref() + " is not copied to " + target + ": "
-                        + reason);
+                    warnings.add(image.line(), say("the image %s is not copied to %s: %s", image.fileref(), target,
+                        reason));
                 }
             }
         } catch (ConversionException e) {
@@ -148,10 +150,10 @@ public final class PageImages {
     /** Why nothing can go into folder, or null once it exists as a real folder. */
     private String folderRefusal(Path folder) throws ConversionException {
         if (Files.isSymbolicLink(folder)) {
-            return folder + " is a symbolic link";
+            return say("%s is a symbolic link", folder);
         }
         if (Files.exists(folder, LinkOption.NOFOLLOW_LINKS)) {
-            return Files.isDirectory(folder, LinkOption.NOFOLLOW_LINKS) ? null : folder + " is not a directory";
+            return Files.isDirectory(folder, LinkOption.NOFOLLOW_LINKS) ? null : say("%s is not a directory", folder);
         }
         try {
             Files.createDirectory(folder);
@@ -161,8 +163,8 @@ public final class PageImages {
             // Another conversion made it meanwhile.
             return folderRefusal(folder);
         } catch (IOException e) {
-            throw new ConversionException("The folder " + folder + " for the page's images cannot be made: "
-                + e.getMessage(), e);
+            throw new ConversionException(say("The folder %s for the page's images cannot be made: %s", folder,
+                e.getMessage()), e);
         }
     }
 
@@ -172,11 +174,11 @@ public final class PageImages {
         if (refusal != null) {
             switch (refusal) {
                 case SYMBOLIC_LINK:
-                    return "a symbolic link is in its place";
+                    return say("a symbolic link is in its place");
                 case NOT_WRITABLE:
-                    return "the file in its place cannot be written";
+                    return say("the file in its place cannot be written");
                 default:
-                    return "something that is not a regular file is in its place";
+                    return say("something that is not a regular file is in its place");
             }
         }
         boolean existed = Files.exists(target, LinkOption.NOFOLLOW_LINKS);
@@ -185,9 +187,9 @@ public final class PageImages {
                 return null;
             }
         } catch (IOException e) {
-            return "the file in its place cannot be read: " + e.getMessage();
+            return say("the file in its place cannot be read: %s", e.getMessage());
         }
-        try (PageOutput out = PageOutput.open(target, target, "image", image.source)) {
+        try (PageOutput out = PageOutput.open(target, target, say("The image"), image.source)) {
             image.copyTo(out.stream());
             out.commit();
             if (!existed) {
@@ -197,8 +199,8 @@ public final class PageImages {
         } catch (ImageFile.Refused e) {
             return image.source + " " + e.getMessage();
         } catch (IOException e) {
-            throw new ConversionException("The image " + image.source + " could not be written to " + target + ": "
-                + e.getMessage(), e);
+            throw new ConversionException(say("The image %s could not be written to %s: %s", image.source, target,
+                e.getMessage()), e);
         }
     }
 

@@ -32,6 +32,8 @@ import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
 import org.vexora.toolboxes.quillmorph.core.NearestName;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Every xml:id of the help pages in a directory: which page holds it, the
  * page's name and the element's title, so that pages can link to each
@@ -269,15 +271,15 @@ final class PageIndex {
             attributes = Files.readAttributes(directory.resolve(name), BasicFileAttributes.class);
         } catch (java.nio.file.NoSuchFileException e) {
             if (Files.isSymbolicLink(directory.resolve(name))) {
-                skip(context, name, "is a symbolic link to a file that does not exist");
+                skip(context, name, say("is a symbolic link to a file that does not exist"));
             }
             return null;
         } catch (IOException e) {
-            skip(context, name, "cannot be read: " + reason(e));
+            skip(context, name, say("cannot be read: %s", reason(e)));
             return null;
         }
         if (!attributes.isRegularFile()) {
-            skip(context, name, "is not a regular file");
+            skip(context, name, say("is not a regular file"));
             return null;
         }
         if (known != null && known.current(attributes)) {
@@ -291,7 +293,7 @@ final class PageIndex {
         IdCollector collector = new IdCollector(name.substring(0, name.length() - ".xml".length()));
         String failure = SecureParsers.readQuietly(directory.resolve(name), collector);
         if (failure != null) {
-            skip(context, name, "cannot be read: " + failure);
+            skip(context, name, say("cannot be read: %s", failure));
             return null;
         }
         skipped.remove(name);
@@ -300,7 +302,7 @@ final class PageIndex {
 
     private void skip(PageContext context, String name, String why) {
         if (!why.equals(skipped.put(name, why))) {
-            context.warnings.add(0, "the page index skips " + directory.resolve(name) + ", which " + why);
+            context.warnings.add(0, say("the page index skips %s, which %s", directory.resolve(name), why));
         }
     }
 

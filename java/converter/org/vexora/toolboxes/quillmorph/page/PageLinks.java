@@ -8,6 +8,8 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Links to the other help pages of the input's directory, for the
  * stylesheet: a page's own ids are its business; an id that another page
@@ -27,8 +29,8 @@ public final class PageLinks {
             return "";
         }
         if (target.alsoIn != null) {
-            PageContext.of(context).warn(context, "the id " + id + " is held by " + target.page + ".xml and by "
-                + target.alsoIn + ".xml; the link leads to " + target.page + ".xml");
+            PageContext.of(context).warn(context, say("the id %1$s is held by %2$s.xml and by %3$s.xml; the link "
+                + "leads to %2$s.xml", id, target.page, target.alsoIn));
         }
         String file = SafeUrls.relative(target.page + ".html");
         return target.pageItself ? file : file + "#" + SafeUrls.relative(id);
@@ -90,8 +92,9 @@ public final class PageLinks {
         boolean found = Files.exists(page.sourceDirectory().resolve(file)) || Files.exists(page.outputDirectory().resolve(file))
             || (source != null && Files.exists(page.sourceDirectory().resolve(source)));
         if (!found) {
-            page.warn(context, "the link to " + href + " names no file beside the page"
-                + (source != null ? " (nor a page " + source + " that would become it)" : ""));
+            page.warn(context, source != null
+                ? say("the link to %s names no file beside the page (nor a page %s that would become it)", href, source)
+                : say("the link to %s names no file beside the page", href));
         }
         return "";
     }
@@ -103,8 +106,8 @@ public final class PageLinks {
         String nearest = page.suggested++ < PageContext.SUGGESTIONS
             ? PageIndex.nearestId(page.sourceDirectory(), id, page.source.ids().keySet(), page)
             : null;
-        page.warn(context, "no page in " + page.sourceDirectory() + " has the id " + id
-            + (nearest != null ? "; did you mean " + nearest + "?" : ""));
+        page.warn(context, say("no page in %s has the id %s", page.sourceDirectory(), id)
+            + (nearest != null ? say("; did you mean %s?", nearest) : ""));
         return "";
     }
 

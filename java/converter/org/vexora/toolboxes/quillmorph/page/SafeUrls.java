@@ -4,6 +4,8 @@ import java.util.Locale;
 import java.util.Set;
 import java.util.regex.Pattern;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Addresses a page may write into an href or a src. A browser strips
  * leading and trailing controls and spaces, drops every tab and line break
@@ -71,14 +73,14 @@ public final class SafeUrls {
         String read = read(url);
         String scheme = schemeOfRead(read);
         if (scheme == null) {
-            return HOST.matcher(read).lookingAt() ? "as it names a host without a scheme" : "";
+            return HOST.matcher(read).lookingAt() ? say("as it names a host without a scheme") : "";
         }
         if (!ALLOWED.contains(scheme)) {
-            return "as its scheme could run script";
+            return say("as its scheme could run script");
         }
         String rest = read.substring(scheme.length() + 1);
         return scheme.equals("file") && FILE_HOST.matcher(rest).lookingAt()
-            ? "as a file: address may name no host (file:///path)" : "";
+            ? say("as a file: address may name no host (file:///path)") : "";
     }
 
     /**

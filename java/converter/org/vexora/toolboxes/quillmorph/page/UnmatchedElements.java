@@ -8,6 +8,8 @@ import java.util.Set;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * The stylesheets say "Element X in namespace 'N' encountered in P, but no
  * template matches" for an element they cannot render, without a line. The
@@ -37,10 +39,12 @@ public final class UnmatchedElements {
         }
         keys.add(key(matcher.group(2), matcher.group(1), matcher.group(3)));
         elements.add(matcher.group(2) + "|" + matcher.group(1));
-        String parent = matcher.group(3) != null ? " in " + matcher.group(3) : "";
-        texts.add("no stylesheet handles the element " + matcher.group(1) + parent
-            + (matcher.group(2).isEmpty() ? " (in no namespace)" : " (in the namespace " + matcher.group(2) + ")")
-            + "; it is shown as it is");
+        String element = matcher.group(3) != null ? say("%s in %s", matcher.group(1), matcher.group(3))
+            : matcher.group(1);
+        texts.add(matcher.group(2).isEmpty()
+            ? say("no stylesheet handles the element %s (in no namespace); it is shown as it is", element)
+            : say("no stylesheet handles the element %s (in the namespace %s); it is shown as it is", element,
+                matcher.group(2)));
         return true;
     }
 

@@ -39,6 +39,8 @@ import org.vexora.toolboxes.quillmorph.page.ListingHighlighter;
 import org.vexora.toolboxes.quillmorph.page.PageContext;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Our customization layer over the DocBook XSL stylesheets, compiled once
  * per converter (compiling takes about a second, a page a few
@@ -187,7 +189,7 @@ public final class DocBookStylesheet {
                 documents = prebuilt.getAndSet(null);
             }
         } catch (TransformerConfigurationException e) {
-            throw new ConversionException("The DocBook stylesheets could not be prepared: " + e.getMessage(), e);
+            throw new ConversionException(say("The DocBook stylesheets could not be prepared: %s", e.getMessage()), e);
         }
         Controller controller = (Controller) transformer;
         controller.setMessageEmitter(messages);
@@ -251,9 +253,8 @@ public final class DocBookStylesheet {
     static Templates compile(Path location, List<Path> modules) throws ConversionException {
         Path main = location.resolve("xhtml5").resolve("docbook.xsl");
         if (!Files.isRegularFile(main)) {
-            throw new ConversionException("The DocBook XSL stylesheets were not found: " + main
-                + " does not exist (install docbook-xsl-ns or set the Java property "
-                + Settings.DOCBOOK_PROPERTY + ")");
+            throw new ConversionException(say("The DocBook XSL stylesheets were not found: %s does not exist "
+                + "(install docbook-xsl-ns or set the Java property %s)", main, Settings.DOCBOOK_PROPERTY));
         }
         TransformerFactory factory =
             TransformerFactory.newInstance(SAXON_FACTORY, DocBookStylesheet.class.getClassLoader());
@@ -262,15 +263,15 @@ public final class DocBookStylesheet {
         factory.setErrorListener(new SilentErrorListener());
         InputStream in = DocBookStylesheet.class.getResourceAsStream(LAYER);
         if (in == null) {
-            throw new ConversionException("The converter's stylesheet " + LAYER + " is missing from its jar");
+            throw new ConversionException(say("The converter's stylesheet %s is missing from its jar", LAYER));
         }
         try (in) {
             return factory.newTemplates(new StreamSource(in, LAYER_PREFIX + LAYER));
         } catch (TransformerConfigurationException e) {
-            throw new ConversionException("The DocBook XSL stylesheets in " + location
-                + " could not be compiled: " + MessageText.withoutFullStop(e.getMessage()), e);
+            throw new ConversionException(say("The DocBook XSL stylesheets in %s could not be compiled: %s", location,
+                MessageText.withoutFullStop(e.getMessage())), e);
         } catch (java.io.IOException e) {
-            throw new ConversionException("The converter's stylesheet could not be read: " + e.getMessage(), e);
+            throw new ConversionException(say("The converter's stylesheet could not be read: %s", e.getMessage()), e);
         } finally {
             resolver.stopRecording();
         }
@@ -298,7 +299,7 @@ public final class DocBookStylesheet {
             if (base != null && base.startsWith(LAYER_PREFIX) && !href.contains(":")) {
                 InputStream module = DocBookStylesheet.class.getResourceAsStream(href);
                 if (module == null) {
-                    throw new TransformerException("The converter's stylesheet " + href + " is missing from its jar");
+                    throw new TransformerException(say("The converter's stylesheet %s is missing from its jar", href));
                 }
                 return new StreamSource(module, LAYER_PREFIX + href);
             }

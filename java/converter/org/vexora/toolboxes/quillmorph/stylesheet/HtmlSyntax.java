@@ -26,6 +26,8 @@ import org.vexora.toolboxes.quillmorph.core.PageDeadline;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 import org.vexora.toolboxes.quillmorph.page.SafeUrls;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * DocBook's HTML5 stylesheets build XHTML elements, and Saxon's HTML output
  * writes only elements in no namespace in HTML syntax (void elements without
@@ -83,8 +85,8 @@ public final class HtmlSyntax extends ProxyEmitter {
         releaseBlanks();
         if (dropped > 0 || !allowed(nameCode)) {
             if (dropped++ == 0) {
-                warnings.add(0, "the element " + namePool.getDisplayName(nameCode)
-                    + " is not written with its content: it is not on the page's allowlist");
+                warnings.add(0, say("the element %s is not written with its content: it is not on the page's allowlist",
+                    namePool.getDisplayName(nameCode)));
             }
             return;
         }
@@ -157,8 +159,8 @@ public final class HtmlSyntax extends ProxyEmitter {
             String name = attributes.getLocalName(index);
             if (name.equals("style")) {
                 classes.addAll(InlineStyles.classes(attributes.getValue(index), declaration -> warnings.add(0,
-                    "the style " + declaration + " of the element " + element
-                    + " is not written: a page is styled only by its own CSS")));
+                    say("the style %s of the element %s is not written: a page is styled only by its own CSS",
+                        declaration, element))));
             } else if (name.equals("class")) {
                 for (String given : attributes.getValue(index).trim().split("\\s+")) {
                     if (!given.isEmpty()) {
@@ -168,8 +170,8 @@ public final class HtmlSyntax extends ProxyEmitter {
             } else if (!allowedAttribute(element, html, attributes, index)) {
                 // Handlers are dropped quietly: the stylesheets never write one, and a page's is refused before.
                 if (!name.toLowerCase(Locale.ROOT).startsWith("on")) {
-                    warnings.add(0, "the attribute " + attributes.getQName(index) + " of the element "
-                        + element + " is not written: it is not on the page's allowlist");
+                    warnings.add(0, say("the attribute %s of the element %s is not written: it is not on the page's "
+                        + "allowlist", attributes.getQName(index), element));
                 }
             } else if (harmless(attributes, index) && !(unsafe && name.equals("target"))) {
                 kept.addAttribute(attributes.getURI(index), name, attributes.getQName(index),
@@ -275,8 +277,8 @@ public final class HtmlSyntax extends ProxyEmitter {
         }
         if (!controlsSaid) {
             controlsSaid = true;
-            warnings.add(0, String.format("the page holds the control character U+%04X (and perhaps others),"
-                + " which HTML cannot hold: each is written as U+FFFD", (int) text.charAt(first)));
+            warnings.add(0, say("the page holds the control character U+%04X (and perhaps others), which HTML "
+                + "cannot hold: each is written as U+FFFD", (int) text.charAt(first)));
         }
         StringBuilder written = new StringBuilder(text);
         for (int index = first; index < written.length(); ++index) {

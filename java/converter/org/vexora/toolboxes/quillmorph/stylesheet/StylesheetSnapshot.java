@@ -35,6 +35,8 @@ import javax.xml.transform.Templates;
 import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * The compiled DocBook stylesheet, written at build time and read back by
  * the first page of a virtual machine, which then need not compile it (a
@@ -92,11 +94,11 @@ final class StylesheetSnapshot {
         long start = System.nanoTime();
         try {
             Templates templates = read(location, settings.docbook, names);
-            report(settings, "compiled stylesheets read from " + location + " in "
-                + (System.nanoTime() - start) / 1_000_000 + " ms");
+            report(settings, say("compiled stylesheets read from %s in %d ms", location,
+                (System.nanoTime() - start) / 1_000_000));
             return templates;
         } catch (Refused e) {
-            String text = "compiling the stylesheets: the snapshot " + location + " is not used, as " + e.getMessage();
+            String text = say("compiling the stylesheets: the snapshot %s is not used, as %s", location, e.getMessage());
             // Someone else may have put an untrusted file there; a snapshot the user named was meant to be used.
             if (e.untrusted || settings.snapshotNamed) {
                 System.err.println(PageWarnings.printable("quillmorph: warning: " + text));
@@ -163,18 +165,18 @@ final class StylesheetSnapshot {
             throw new Refused(refused, false);
         }
         if (!Files.isRegularFile(classList(location))) {
-            throw new Refused("its list of classes " + classList(location) + " does not exist", false);
+            throw new Refused(say("its list of classes %s does not exist", classList(location)), false);
         }
         // Kryo's own start takes as long as loading the listed classes: the two run side by side.
         Background<SnapshotKryo> kryo = new Background<>(SnapshotKryo::strict);
         // What is checked is what is read: the files' real paths, whose every directory is then trusted.
         Path snapshot = trusted(location, "");
-        Path classes = trusted(classList(location), "its list of classes " + classList(location) + " is not trusted: ");
+        Path classes = trusted(classList(location), say("its list of classes %s is not trusted: ", classList(location)));
         try (CountedInput counted = new CountedInput(new BufferedInputStream(Files.newInputStream(snapshot)));
              DataInputStream in = new DataInputStream(counted)) {
             Header header = new Header(in, counted, Files.size(snapshot));
             if (!header.snapshot) {
-                throw new Refused("it is not a snapshot", false);
+                throw new Refused(say("it is not a snapshot"), false);
             }
             // The graph is read while the key is checked, and thrown away if the key is stale.
             List<String> listed = listed(Files.readAllLines(classes, StandardCharsets.UTF_8));
@@ -193,7 +195,7 @@ final class StylesheetSnapshot {
             Object[] read = joined instanceof Object[] ? (Object[]) joined : new Object[0];
             if (read.length != 2 || !(read[1] instanceof PreparedStyleSheet)
                 || ((PreparedStyleSheet) read[1]).getNamePool() != read[0]) {
-                throw new Refused("it holds no compiled stylesheet", false);
+                throw new Refused(say("it holds no compiled stylesheet"), false);
             }
             PreparedStyleSheet templates = (PreparedStyleSheet) read[1];
             useAsDefault(templates.getNamePool());
@@ -202,7 +204,7 @@ final class StylesheetSnapshot {
             throw e;
         } catch (Throwable e) {
             // Whatever went wrong, compiling gives the same stylesheet.
-            throw new Refused("it could not be read (" + e + ")", false);
+            throw new Refused(say("it could not be read (%s)", e), false);
         }
     }
 
@@ -212,7 +214,7 @@ final class StylesheetSnapshot {
         try {
             real = file.toRealPath();
         } catch (IOException e) {
-            throw new Refused(prefix + "it cannot be followed (" + e.getMessage() + ")", true);
+            throw new Refused(prefix + say("it cannot be followed (%s)", e.getMessage()), true);
         }
         String untrusted = TrustedFiles.refusal(real);
         if (untrusted != null) {
@@ -224,12 +226,12 @@ final class StylesheetSnapshot {
     /** Why the snapshot cannot be used whatever it holds, or null. */
     private static String refusal(Path location) {
         if (!Files.isRegularFile(location)) {
-            return "it does not exist";
+            return say("it does not exist");
         }
         if (!untouched(NamePool.getDefaultNamePool())) {
             // The restored stylesheet must bring its own default pool, which
             // would strand the names that others have put in the present one.
-            return "Saxon's default name pool is already in use";
+            return say("Saxon's default name pool is already in use");
         }
         return null;
     }
@@ -254,7 +256,7 @@ final class StylesheetSnapshot {
             int count = in.readInt();
             // Each module's path takes two bytes at least.
             if (count < 0 || count > size / 2) {
-                throw new Refused("its header claims " + count + " modules, more than the file holds", false);
+                throw new Refused(say("its header claims %d modules, more than the file holds", count), false);
             }
             for (; count > 0; --count) {
                 modules.add(Paths.get(in.readUTF()));
@@ -263,14 +265,15 @@ final class StylesheetSnapshot {
             checksum = in.readLong();
             long left = size - counted.count;
             if (payloadLength < 0 || payloadLength != left) {
-                throw new Refused("its header claims a payload of " + payloadLength + " bytes, where the file holds "
-                    + left, false);
+                throw new Refused(say("its header claims a payload of %d bytes, where the file holds %d", payloadLength,
+                    left), false);
             }
         }
 
         /** Why the snapshot does not fit this converter, or null. */
         String staleness(Path docbook) throws IOException {
-            return key.equals(key(modules, docbook)) ? null : "its stylesheets, jars or Java have changed since it was made";
+            return key.equals(key(modules, docbook)) ? null
+                : say("its stylesheets, jars or Java have changed since it was made");
         }
     }
 
@@ -491,7 +494,7 @@ final class StylesheetSnapshot {
         checksum.update(payload);
         // A damaged graph might still read, as a different stylesheet.
         if (checksum.getValue() != header.checksum) {
-            throw new Refused("its checksum does not match", false);
+            throw new Refused(say("its checksum does not match"), false);
         }
         return new Background<>(() -> {
             SnapshotKryo reader = kryo.join();

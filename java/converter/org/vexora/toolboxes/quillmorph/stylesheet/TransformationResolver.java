@@ -18,6 +18,8 @@ import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Every URI a transformation asks for passes here (document(), and with it
  * DocBook's includes, olink databases, bibliography and glossary
@@ -59,8 +61,8 @@ final class TransformationResolver implements URIResolver {
             throw new TransformerException(e.getMessage(), e);
         }
         String named = uri != null ? uri : href;
-        warnings.add(0, "the stylesheets asked to read " + named
-            + ", which is not read: a conversion reads only the page, its images and the pages beside it");
+        warnings.add(0, say("the stylesheets asked to read %s, which is not read: a conversion reads only the "
+            + "page, its images and the pages beside it", named));
         throw new TransformerException("refused: " + named);
     }
 

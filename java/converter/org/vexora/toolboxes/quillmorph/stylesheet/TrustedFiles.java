@@ -8,6 +8,8 @@ import java.nio.file.attribute.PosixFileAttributes;
 import java.nio.file.attribute.PosixFilePermission;
 import java.util.Set;
 
+import static org.vexora.toolboxes.quillmorph.core.Translations.say;
+
 /**
  * Whether a file may be trusted like the converter's own jar, as a login
  * trusts its files: what is read from it runs as code in the interpreter.
@@ -40,10 +42,10 @@ final class TrustedFiles {
             }
             String refused = ownerRefusal(attributes, user);
             if (refused != null) {
-                return "it " + refused;
+                return say("it %s", refused);
             }
             if (othersMayWrite(attributes)) {
-                return "it is writable by its group or by others";
+                return say("it is writable by its group or by others");
             }
             Path below = file;
             PosixFileAttributes belowAttributes = attributes;
@@ -51,15 +53,15 @@ final class TrustedFiles {
                 PosixFileAttributes folder = Files.readAttributes(directory, PosixFileAttributes.class, LinkOption.NOFOLLOW_LINKS);
                 refused = ownerRefusal(folder, user);
                 if (refused != null) {
-                    return "its directory " + directory + " " + refused;
+                    return say("its directory %s %s", directory, refused);
                 }
                 if (othersMayWrite(folder)) {
                     if (((Integer) Files.getAttribute(directory, "unix:mode", LinkOption.NOFOLLOW_LINKS) & STICKY) == 0) {
-                        return "its directory " + directory + " is writable by others";
+                        return say("its directory %s is writable by others", directory);
                     }
                     if (!belowAttributes.owner().getName().equals(user)) {
-                        return "its directory " + directory + " is writable by others and " + below + " is not " + user
-                            + "'s";
+                        return say("its directory %s is writable by others and %s is not %s's", directory, below,
+                            user);
                     }
                 }
                 below = directory;
@@ -67,7 +69,7 @@ final class TrustedFiles {
             }
             return null;
         } catch (IOException | UnsupportedOperationException | IllegalArgumentException e) {
-            return "its owner and permissions cannot be read (" + e.getMessage() + ")";
+            return say("its owner and permissions cannot be read (%s)", e.getMessage());
         }
     }
 
@@ -77,7 +79,7 @@ final class TrustedFiles {
         if (owner.equals(user) || owner.equals("root")) {
             return null;
         }
-        return "belongs to " + owner + ", not to " + (user.equals("root") ? "root" : "root or to " + user);
+        return user.equals("root") ? say("belongs to %s, not to root", owner) : say("belongs to %s, not to root or to %s", owner, user);
     }
 
     private static boolean othersMayWrite(PosixFileAttributes attributes) {
