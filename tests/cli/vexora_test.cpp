@@ -160,6 +160,36 @@ TEST(VexoraConverter, BadInputIsOneErrorNamingIt)
     EXPECT_EQ(outcome.status, 1);
 }
 
+// A French session reads French throughout: the interpreter's frame, the
+// converter's warnings and its error, whose mend is found from the parser's
+// own sentence whatever the locale. "warning:" and the place stay as they are
+// for the tools that read them.
+TEST(VexoraConverter, SpeaksTheUsersLanguageThroughout)
+{
+    const std::string folder = std::string(TEST_BINARY_DIR) + "/french";
+    mkdir(folder.c_str(), 0755);
+    std::ofstream(folder + "/typo.xml")
+        << "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n"
+           "<refnamediv><refname>typo</refname><refpurpose>p</refpurpose></refnamediv>\n"
+           "<refsection><title>T</title><para><emphasys>x</emphasys></para></refsection></refentry>\n";
+    std::ofstream(folder + "/amp.xml") << "<refentry>&</refentry>";
+    const auto run = [&](const std::string &page) {
+        return runVexora({"-e", "XMLConvert5(\"" + folder + "/" + page + ".xml\", \"" + folder + "/" + page +
+                                    ".html\")"},
+                         {{"LC_ALL", "fr_FR.UTF-8"}, {"LANGUAGE", ""}, {"VEXORA_DOCBOOK_XSL", DOCBOOK_XSL}});
+    };
+    const VexoraOutcome warned = run("typo");
+    EXPECT_EQ(warned.err, folder + "/typo.xml:3:45: warning: l'élément emphasys n'est pas de DocBook : aucune "
+                                   "feuille de style ne le traite et il est affiché tel quel ; vouliez-vous dire "
+                                   "emphasis ?\n");
+    EXPECT_EQ(warned.status, 0);
+    const VexoraOutcome failed = run("amp");
+    EXPECT_EQ(failed.err, "quillmorph : erreur lors de la conversion du fichier de documentation " +
+                              backslashed(folder) + "\\amp.xml : 1:12: un & seul ne commence aucune entité : écrivez "
+                              "&amp; pour une esperluette.\n");
+    EXPECT_EQ(failed.status, 1);
+}
+
 // A page large enough that the signal comes while it converts: Ctrl-C
 // stops that conversion with one error and, in a script, the script.
 TEST(VexoraConverter, CtrlCStopsTheConversionAndTheScript)

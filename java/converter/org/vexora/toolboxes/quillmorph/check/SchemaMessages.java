@@ -198,7 +198,7 @@ final class SchemaMessages {
         ordered.addAll(names);
         List<String> shown = new ArrayList<>(ordered).subList(0, Math.min(HANDFUL, ordered.size()));
         int more = ordered.size() - shown.size();
-        return "; " + label + ": " + (more > 0 ? say("%s and %d more", String.join(", ", shown), more)
+        return say("; %s: %s", label, more > 0 ? say("%s and %d more", String.join(", ", shown), more)
             : String.join(", ", shown));
     }
 

@@ -90,8 +90,9 @@ public final class SecureParsers {
             reader.setProperty(LIMITS + "totalEntitySizeLimit", ENTITY_CHARACTERS);
             reader.setProperty(LIMITS + "maxGeneralEntitySizeLimit", ENTITY_CHARACTERS);
             reader.setProperty(LIMITS + "maxElementDepth", ELEMENT_DEPTH);
-            // The parser's sentences in English, whatever the locale: the converter reads them to say what to mend.
-            reader.setProperty("http://apache.org/xml/properties/locale", java.util.Locale.ENGLISH);
+            // The parser's sentences in English, whatever the locale: the converter reads them to say what to
+            // mend. Its English is its root bundle: English itself has none, and would fall back to the locale's.
+            reader.setProperty("http://apache.org/xml/properties/locale", java.util.Locale.ROOT);
             return reader;
         } catch (ParserConfigurationException | SAXException e) {
             throw new ConversionException(say("No safe XML parser is available: %s", e.getMessage()), e);
@@ -117,7 +118,7 @@ public final class SecureParsers {
             reader.parse(new InputSource(file.toUri().toString()));
             return null;
         } catch (SAXParseException e) {
-            return "line " + e.getLineNumber() + ": " + MessageText.withoutFullStop(e.getMessage());
+            return say("line %d: %s", e.getLineNumber(), MessageText.withoutFullStop(e.getMessage()));
         } catch (ConversionException | IOException | SAXException e) {
             return MessageText.withoutFullStop(e.getMessage());
         }
