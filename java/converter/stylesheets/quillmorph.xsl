@@ -52,7 +52,8 @@
   <xsl:param name="default.table.rules">none</xsl:param>
   <xsl:param name="table.borders.with.css" select="1"/>
 
-  <!-- The converter sets how a page of another kind is marked in the message that stops it. -->
+  <!-- The converter sets how a page of another kind is marked in the message that stops it, which
+       gives the converter the root's name and namespace, a blank between them. -->
   <xsl:param name="quillmorph.wrong.root"/>
 
   <xsl:template match="/">
@@ -62,12 +63,7 @@
       </xsl:when>
       <xsl:otherwise>
         <xsl:message terminate="yes">
-          <xsl:value-of select="$quillmorph.wrong.root"/>
-          <xsl:value-of select="local-name(/*)"/>
-          <xsl:choose>
-            <xsl:when test="namespace-uri(/*) = ''"> (in no namespace)</xsl:when>
-            <xsl:otherwise> (in the namespace <xsl:value-of select="namespace-uri(/*)"/>)</xsl:otherwise>
-          </xsl:choose>
+          <xsl:value-of select="concat($quillmorph.wrong.root, local-name(/*), ' ', namespace-uri(/*))"/>
         </xsl:message>
       </xsl:otherwise>
     </xsl:choose>

@@ -214,14 +214,19 @@ public final class Converter {
                                                PageBytes bytes) {
         for (String message : messages.messages()) {
             if (message.startsWith(DocBookStylesheet.WRONG_ROOT)) {
-                String root = message.substring(DocBookStylesheet.WRONG_ROOT.length());
-                if (root.equals("refentry (in no namespace)")) {
+                String[] root = message.substring(DocBookStylesheet.WRONG_ROOT.length()).split(" ", 2);
+                String namespace = root.length > 1 ? root[1] : "";
+                if (root[0].equals("refentry") && namespace.isEmpty()) {
                     return new ConversionException(say("the page is DocBook 4, whose refentry is in no namespace: "
                         + "for DocBook 5, give refentry xmlns=\"%s\" and version=\"5.0\", and write xml:id for id "
                         + "and xml:lang for lang", DocBook.NAMESPACE));
                 }
-                return new ConversionException(say("The file %s is not a DocBook help page: its root element is %s, "
-                    + "where a refentry in the namespace %s is expected", input, root, DocBook.NAMESPACE));
+                return new ConversionException(namespace.isEmpty()
+                    ? say("The file %s is not a DocBook help page: its root element is %s (in no namespace), where a "
+                        + "refentry in the namespace %s is expected", input, root[0], DocBook.NAMESPACE)
+                    : say("The file %s is not a DocBook help page: its root element is %s (in the namespace %s), "
+                        + "where a refentry in the namespace %s is expected", input, root[0], namespace,
+                        DocBook.NAMESPACE));
             }
         }
         SAXParseException parse = parseError(e);
