@@ -1,5 +1,6 @@
 package org.vexora.toolboxes.quillmorph;
 
+import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.PrintStream;
@@ -7,6 +8,7 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
+import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.regex.Pattern;
 
@@ -104,8 +106,8 @@ public final class Converter {
         PageWarnings warnings = new PageWarnings(input.toString());
         // The structure check's warnings come first, however the check was made.
         PageWarnings structure = new PageWarnings(input.toString());
-        // The first pages of a converter need not wait for the schema: they keep their bytes and are
-        // checked once they are converted, by when it is read.
+        // The first pages of a converter need not wait for the schema: they are read whole, converted from
+        // memory and checked beside their conversion, on the schema's thread as soon as it is read.
         boolean checkLater = !schema.ready();
         StructureCheck check = checkLater ? null : checked(structure);
         List<ContentHandler> checks = new ArrayList<>();
@@ -117,9 +119,18 @@ public final class Converter {
         PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit, deadline, source);
         try (InputStream read = in; PageOutput out = PageOutput.open(output, target, settings.timeLimit);
              DocBookStylesheet.PageTransformer held = stylesheet.transformer(messages, page)) {
-            PageBytes bytes = new PageBytes(read, checkLater);
+            byte[] whole = checkLater ? read.readAllBytes() : null;
+            PageBytes bytes = new PageBytes(whole != null ? new ByteArrayInputStream(whole) : read);
             InputSource document = new InputSource(bytes);
-            document.setSystemId(input.toUri().toString());
+            String systemId = input.toUri().toString();
+            document.setSystemId(systemId);
+            CompletableFuture<StructureCheck> beside = whole == null ? null : schema.whenRead(() -> {
+                StructureCheck checking = checked(structure);
+                if (checking != null) {
+                    checking.read(whole, systemId);
+                }
+                return checking;
+            });
             try {
                 held.transformer.transform(new SAXSource(source, document),
                     new HtmlSyntax(out.stream(), held.transformer.getOutputProperties(), warnings, deadline));
@@ -131,11 +142,8 @@ public final class Converter {
                 ConversionException writing = out.writeFailure();
                 throw writing != null ? writing : failure(input, e, messages, bytes);
             }
-            if (checkLater) {
-                check = checked(structure);
-                if (check != null) {
-                    check.read(bytes.all(), document.getSystemId());
-                }
+            if (beside != null) {
+                check = beside.join();
             }
             warnings.prepend(structure);
             page.warnSharedIds();

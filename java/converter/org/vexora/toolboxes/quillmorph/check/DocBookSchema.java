@@ -12,6 +12,7 @@ import java.nio.file.Path;
 import java.util.Set;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.CompletionException;
+import java.util.function.Supplier;
 
 import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
@@ -68,6 +69,14 @@ public final class DocBookSchema {
             validators.set(validator);
         }
         return new StructureCheck(validator, schema.names(), mathNames, warnings);
+    }
+
+    /**
+     * What task gives, run as soon as the schema is read (or has failed to
+     * be): on the thread that reads it, or at once if it is read.
+     */
+    public <T> CompletableFuture<T> whenRead(Supplier<T> task) {
+        return read.thenApply(schema -> task.get());
     }
 
     /** True once the schema has been read (or has failed to be). */

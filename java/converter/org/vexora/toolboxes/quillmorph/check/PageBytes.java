@@ -16,8 +16,7 @@ import static org.vexora.toolboxes.quillmorph.core.Translations.say;
  * ones (to tell what a file that is not XML is), the encoding the page
  * declares, and whether its bytes read as UTF-8 with characters beyond
  * ASCII, so that a file saved as UTF-8 that declares ISO-8859-1 is told.
- * The page is read once, through this; the first pages of a converter,
- * whose structure check comes after their conversion, keep their bytes.
+ * The page is read once, through this.
  */
 public final class PageBytes extends FilterInputStream {
     private static final int KEPT = 512;
@@ -37,17 +36,9 @@ public final class PageBytes extends FilterInputStream {
     private int column;
 
     /** Every byte, when they are kept for a second reading; else null. */
-    private final java.io.ByteArrayOutputStream all;
-
-    /** Watches what in gives, keeping every byte when keep says so. */
-    public PageBytes(InputStream in, boolean keep) {
+    /** Watches what in gives. */
+    public PageBytes(InputStream in) {
         super(in);
-        all = keep ? new java.io.ByteArrayOutputStream() : null;
-    }
-
-    /** Every byte read, if they were kept. */
-    public byte[] all() {
-        return all != null ? all.toByteArray() : new byte[0];
     }
 
     @Override
@@ -55,9 +46,6 @@ public final class PageBytes extends FilterInputStream {
         int value = super.read();
         if (value >= 0) {
             watch((byte) value);
-            if (all != null) {
-                all.write(value);
-            }
         }
         return value;
     }
@@ -67,9 +55,6 @@ public final class PageBytes extends FilterInputStream {
         int read = super.read(bytes, offset, length);
         for (int index = offset; index < offset + Math.max(read, 0); ++index) {
             watch(bytes[index]);
-        }
-        if (all != null && read > 0) {
-            all.write(bytes, offset, read);
         }
         return read;
     }

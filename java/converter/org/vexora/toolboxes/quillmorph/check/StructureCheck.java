@@ -20,6 +20,7 @@ import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
 import org.xml.sax.SAXParseException;
 import org.xml.sax.XMLReader;
+import org.xml.sax.helpers.DefaultHandler;
 import org.xml.sax.helpers.XMLFilterImpl;
 
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
@@ -144,6 +145,8 @@ public final class StructureCheck extends XMLFilterImpl {
         try {
             XMLReader reader = SecureParsers.reader();
             reader.setContentHandler(this);
+            // A page that is not well-formed fails its conversion, which says why; the check says nothing.
+            reader.setErrorHandler(new DefaultHandler());
             InputSource source = new InputSource(new ByteArrayInputStream(page));
             source.setSystemId(systemId);
             reader.parse(source);
