@@ -227,7 +227,11 @@ final class PageIndex {
         }
     }
 
-    /** Lists the directory again, reading only the pages that changed. */
+    /**
+     * Lists the directory again, reading only the pages that changed, side
+     * by side: a folder's first page would otherwise wait for every other
+     * page to be read one by one.
+     */
     private synchronized View rescan(PageContext context) {
         FileTime listed;
         try {
@@ -237,17 +241,19 @@ final class PageIndex {
             view = View.EMPTY;
             return view;
         }
-        Map<String, Page> pages = new HashMap<>();
+        List<String> names = new ArrayList<>();
         try (DirectoryStream<Path> files = Files.newDirectoryStream(directory, "*.xml")) {
             for (Path file : files) {
-                String name = file.getFileName().toString();
-                Page page = current(context, name, view.pages.get(name));
-                if (page != null) {
-                    pages.put(name, page);
-                }
+                names.add(file.getFileName().toString());
             }
         } catch (IOException | java.nio.file.DirectoryIteratorException e) {
             // Pages listed before the failure stand.
+        }
+        Map<String, Page> known = view.pages;
+        List<Read> reads = names.parallelStream().map(name -> read(name, known.get(name))).toList();
+        Map<String, Page> pages = new HashMap<>();
+        for (int index = 0; index < names.size(); ++index) {
+            take(context, names.get(index), reads.get(index), pages);
         }
         view = new View(listed, pages);
         return view;
@@ -256,48 +262,51 @@ final class PageIndex {
     /** Reads one page again, or forgets it once it has gone. */
     private synchronized View reread(PageContext context, String name) {
         Map<String, Page> pages = new HashMap<>(view.pages);
-        Page page = current(context, name, pages.remove(name));
-        if (page != null) {
-            pages.put(name, page);
-        }
+        take(context, name, read(name, pages.remove(name)), pages);
         view = new View(view.listed, pages);
         return view;
     }
 
-    /** The page named name as it is now: known if it has not changed, null if it cannot be read. */
-    private Page current(PageContext context, String name, Page known) {
+    /** A page as it is now (null if it cannot be read), or why the index skips it (null if it does not). */
+    private record Read(Page page, String skipped) {
+    }
+
+    private void take(PageContext context, String name, Read read, Map<String, Page> pages) {
+        if (read.skipped() != null) {
+            skip(context, name, read.skipped());
+        } else if (read.page() != null) {
+            skipped.remove(name);
+            pages.put(name, read.page());
+        }
+    }
+
+    /** The page named name as it is now: known if it has not changed. */
+    private Read read(String name, Page known) {
         BasicFileAttributes attributes;
         try {
             attributes = Files.readAttributes(directory.resolve(name), BasicFileAttributes.class);
         } catch (java.nio.file.NoSuchFileException e) {
-            if (Files.isSymbolicLink(directory.resolve(name))) {
-                skip(context, name, say("is a symbolic link to a file that does not exist"));
-            }
-            return null;
+            return new Read(null, Files.isSymbolicLink(directory.resolve(name))
+                ? say("is a symbolic link to a file that does not exist") : null);
         } catch (IOException e) {
-            skip(context, name, say("cannot be read: %s", reason(e)));
-            return null;
+            return new Read(null, say("cannot be read: %s", reason(e)));
         }
         if (!attributes.isRegularFile()) {
-            skip(context, name, say("is not a regular file"));
-            return null;
+            return new Read(null, say("is not a regular file"));
         }
         if (known != null && known.current(attributes)) {
-            return known;
+            return new Read(known, null);
         }
         String unordinary = OrdinaryFiles.refusal(directory.resolve(name), attributes);
         if (unordinary != null) {
-            skip(context, name, unordinary);
-            return null;
+            return new Read(null, unordinary);
         }
         IdCollector collector = new IdCollector(name.substring(0, name.length() - ".xml".length()));
         String failure = SecureParsers.readQuietly(directory.resolve(name), collector);
         if (failure != null) {
-            skip(context, name, say("cannot be read: %s", failure));
-            return null;
+            return new Read(null, say("cannot be read: %s", failure));
         }
-        skipped.remove(name);
-        return new Page(attributes, collector);
+        return new Read(new Page(attributes, collector), null);
     }
 
     private void skip(PageContext context, String name, String why) {
