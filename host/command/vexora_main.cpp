@@ -144,6 +144,11 @@ JavaVM *startJavaVM(const Settings &settings, JNIEnv **env)
     // Measured over one page, a session of 1,000 and a folder of 1,000 (bench/README.md): the serial
     // collector keeps the time and needs half the memory of the default.
     options.push_back("-XX:+UseSerialGC");
+    // C1 alone: a conversion's code is short-lived and wide (Saxon, Xerces, Jing's schema read at the
+    // first call), where C2's compilations cost more CPU than they return. Measured paired: the first
+    // call with its structure check as fast as without the check, 200 pages in a session as fast with
+    // less than half the CPU, a folder of 200 pages 0.7x the time.
+    options.push_back("-XX:TieredStopAtLevel=1");
     options.insert(options.end(), settings.javaOptions.begin(), settings.javaOptions.end());
     return startEmbeddedJvm(settings.classPath, options, env);
 }
