@@ -40,13 +40,13 @@ Path useBackslashes(const char *path)
     return copy;
 }
 
-// shown is the reason as it may be shown: Java's text through printable, or
-// the bridge's own with the path it names through printable, each once
-// (printable is no identity on its own output).
-void reportConversionError(const char *inputPath, const std::string &shown)
+// The interpreter's error for a conversion that failed, from the input path
+// and the reason as they are (Java's text, decoded): each is escaped here,
+// once, for printable is no identity on its own output.
+void reportConversionError(const char *inputPath, const std::string &reason)
 {
     Vexerror(VEXORA_ERROR_CODE, gettext("%s: Error while converting the documentation file %s: %s.\n"), moduleName,
-             Utf8Text::printable(inputPath).c_str(), shown.c_str());
+             Utf8Text::printable(inputPath).c_str(), Utf8Text::printable(reason).c_str());
 }
 
 // The first of the two paths that is not UTF-8, reported; false if none.
@@ -55,12 +55,9 @@ bool refusedAsNotUtf8(const char *inputPath, const char *outputPath)
     for (const char *path : {inputPath, outputPath}) {
         if (Utf8Text::valid(path))
             continue;
-        // The translated text names the path once, where its %s stands.
-        std::string message = gettext("the path %s is not valid UTF-8");
-        const std::string::size_type slot = message.find("%s");
-        if (slot != std::string::npos)
-            message.replace(slot, 2, Utf8Text::printable(path));
-        reportConversionError(inputPath, message);
+        Vexerror(VEXORA_ERROR_CODE,
+                 gettext("%s: Error while converting the documentation file %s: the path %s is not valid UTF-8.\n"),
+                 moduleName, Utf8Text::printable(inputPath).c_str(), Utf8Text::printable(path).c_str());
         return true;
     }
     return false;
@@ -76,9 +73,12 @@ int convert(const char *inputPath, const char *outputPath)
     if (refusedAsNotUtf8(inputPath, outputPath))
         return 0;
 
-    // Declared in the order of their making, so that they go in reverse
-    // order once the error, if any, has been raised: the proxy first, the
-    // local frame after it, the thread's attachment last.
+    // The attachment and the frame are ours, around the fixed calls: each
+    // mends a fault (a Java thread left by a dying native thread, a
+    // converter kept alive by each failed call; DEVELOPERS.md). Declared in
+    // the order of their making, so that they go in reverse order once the
+    // error, if any, has been raised: the proxy first, the local frame
+    // after it, the thread's attachment last.
     std::optional<ThreadAttachment> attachment;
     std::optional<LocalFrame> frame;
     Path input;
@@ -95,7 +95,7 @@ int convert(const char *inputPath, const char *outputPath)
         proxy->process(Utf8Text::modified(input.get()).c_str(), Utf8Text::modified(output.get()).c_str());
     } catch (const JovikException::JniException &failure) {
         // Java's text is modified UTF-8.
-        reportConversionError(reportedInput, Utf8Text::printable(Utf8Text::fromModified(failure.localizedMessage())));
+        reportConversionError(reportedInput, Utf8Text::fromModified(failure.localizedMessage()));
         return 0;
     }
     return 1;
