@@ -146,8 +146,11 @@ int putlhsvar_(void)
     return 0;
 }
 
-void *MyHeapAlloc(size_t size, const char *, int)
+void *MyHeapAlloc(size_t size, const char *fileName, int line)
 {
+    counters.lastAllocationSize = size;
+    counters.lastAllocationFile = fileName;
+    counters.lastAllocationLine = line;
     if (failingAllocations)
         return nullptr;
     void *block = std::malloc(size);

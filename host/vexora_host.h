@@ -41,6 +41,10 @@ VEXORA_API void vexoraFailAllocations(int failing);
 
 typedef struct {
     int allocations;    /* blocks MyHeapAlloc has handed out */
+    /* The last request MyHeapAlloc was given, as the caller named it. */
+    size_t lastAllocationSize;
+    const char *lastAllocationFile;
+    int lastAllocationLine;
     int gettypeCalls;
     int getrhsvarCalls;
     int putlhsvarCalls;

@@ -158,6 +158,10 @@ TEST_F(GatewayTest, ApiContextIsCreatedOnceThenReused)
     EXPECT_EQ(pvApiCtx, record);
     EXPECT_STREQ(record->functionName, "XMLConvert5");
     EXPECT_EQ(vexoraCounters().allocations, allocations + 1);
+    // The record is one pointer, asked for under the gateway's own name and line.
+    EXPECT_EQ(vexoraCounters().lastAllocationSize, sizeof(void *));
+    EXPECT_STREQ(vexoraCounters().lastAllocationFile, "quillmorph");
+    EXPECT_EQ(vexoraCounters().lastAllocationLine, 18);
 }
 
 TEST_F(GatewayTest, NegativeInputCountIsWrittenBackAsZero)

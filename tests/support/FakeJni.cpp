@@ -101,12 +101,6 @@ jobject JNICALL fakePopLocalFrame(JNIEnv *, jobject result)
     return current->popLocalFrame(result);
 }
 
-jint JNICALL ensureLocalCapacity(JNIEnv *, jint)
-{
-    current->record("EnsureLocalCapacity");
-    return JNI_OK;
-}
-
 jclass JNICALL findClass(JNIEnv *, const char *name)
 {
     current->record(std::string("FindClass ") + name);
@@ -141,7 +135,10 @@ void JNICALL deleteLocalRef(JNIEnv *, jobject reference)
 {
     if (reference == nullptr)
         return current->record("DeleteLocalRef null", true);
-    current->record(named("DeleteLocalRef", current->objectOf(reference, "DeleteLocalRef")), true);
+    FakeJni::Object *object = current->objectOf(reference, "DeleteLocalRef");
+    current->record(named("DeleteLocalRef", object), true);
+    if (object != nullptr && object->kind == FakeJni::Kind::String)
+        current->deletedStrings.push_back(object->text);
     current->deleteReference(reference, false, "DeleteLocalRef");
 }
 
@@ -320,7 +317,6 @@ FakeJni::FakeJni()
     invokeInterface.DetachCurrentThread = detachCurrentThread;
     nativeInterface.PushLocalFrame = fakePushLocalFrame;
     nativeInterface.PopLocalFrame = fakePopLocalFrame;
-    nativeInterface.EnsureLocalCapacity = ensureLocalCapacity;
     nativeInterface.FindClass = findClass;
     nativeInterface.NewGlobalRef = newGlobalRef;
     nativeInterface.DeleteGlobalRef = deleteGlobalRef;

@@ -79,6 +79,8 @@ public:
     void throwJavaException();
     // The arguments the Java method "process" received.
     std::vector<std::pair<std::string, std::string>> processArguments;
+    // The texts of the Java strings deleted, in the order of their deletion.
+    std::vector<std::string> deletedStrings;
 
     // Implementation details for the table functions.
     enum class Kind { Class, ClassOfClass, ThrowableClass, Converter, Throwable, String, Frames, Frame };

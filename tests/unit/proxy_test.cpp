@@ -82,6 +82,10 @@ TEST_F(ProxyTest, ProcessStringsAreDeletedBeforeTheExceptionCheck)
                                         fake.calls.begin() + static_cast<long>(before) + 8);
     EXPECT_EQ(tail, (std::vector<std::string>{"CallVoidMethod process", "DeleteLocalRef string",
                                               "DeleteLocalRef string", "ExceptionCheck"}));
+    // The input's string first, then the output's; the exception's texts come after.
+    ASSERT_GE(fake.deletedStrings.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(fake.deletedStrings.begin(), fake.deletedStrings.begin() + 2),
+              (std::vector<std::string>{"in", "out"}));
     fake.script.processThrows = false;
     proxy.process("in", "out");
     EXPECT_EQ(fake.processArguments.size(), 2u);
