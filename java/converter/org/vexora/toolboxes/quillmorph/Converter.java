@@ -214,7 +214,7 @@ public final class Converter {
         }
         unmatched.report(source, warnings, checked);
         for (String message : said) {
-            warnings.add(0, message);
+            warnings.add(message);
         }
     }
 

@@ -71,7 +71,7 @@ final class FolderConversion {
                 pages.add(file);
             } else {
                 PageWarnings skip = new PageWarnings(file.toString());
-                skip.add(0, say("skipped, as %s", other));
+                skip.add(say("skipped, as %s", other));
                 skip.print(System.err);
             }
         }

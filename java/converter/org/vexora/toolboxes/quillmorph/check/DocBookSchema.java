@@ -19,6 +19,7 @@ import org.xml.sax.SAXException;
 import org.xml.sax.XMLReader;
 import org.xml.sax.helpers.DefaultHandler;
 
+import org.vexora.toolboxes.quillmorph.core.Background;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
@@ -42,11 +43,7 @@ public final class DocBookSchema {
 
     /** Starts reading the schema at file. */
     public DocBookSchema(Path file) {
-        CompletableFuture<Read> future = new CompletableFuture<>();
-        Thread thread = new Thread(() -> future.complete(read(file)), "quillmorph schema");
-        thread.setDaemon(true);
-        thread.start();
-        this.read = future;
+        this.read = Background.start("quillmorph schema", () -> read(file));
     }
 
     /**

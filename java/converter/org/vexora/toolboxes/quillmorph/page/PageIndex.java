@@ -311,7 +311,7 @@ final class PageIndex {
 
     private void skip(PageContext context, String name, String why) {
         if (!why.equals(skipped.put(name, why))) {
-            context.warnings.add(0, say("the page index skips %s, which %s", directory.resolve(name), why));
+            context.warnings.add(say("the page index skips %s, which %s", directory.resolve(name), why));
         }
     }
 

@@ -21,6 +21,11 @@ public final class PageWarnings {
         this.page = page;
     }
 
+    /** A warning about the page as a whole, or about a place in it that nobody could tell. */
+    public void add(String text) {
+        add(0, 0, text);
+    }
+
     /** A warning about the source's line; a line below 1 is one nobody could tell. */
     public void add(int line, String text) {
         add(line, 0, text);

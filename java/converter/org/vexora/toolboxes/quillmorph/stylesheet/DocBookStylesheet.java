@@ -14,6 +14,7 @@ import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Properties;
+import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.atomic.AtomicReference;
 import java.util.function.Consumer;
@@ -29,6 +30,7 @@ import javax.xml.transform.stream.StreamSource;
 
 import org.xml.sax.InputSource;
 
+import org.vexora.toolboxes.quillmorph.core.Background;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.MessageText;
@@ -86,15 +88,8 @@ public final class DocBookStylesheet {
      */
     public void prepare() {
         if (templates == null && preparing.compareAndSet(false, true)) {
-            Thread thread = new Thread(() -> {
-                try {
-                    templates();
-                } catch (ConversionException e) {
-                    // The page asks again, and says why.
-                }
-            }, "quillmorph stylesheet");
-            thread.setDaemon(true);
-            thread.start();
+            // A failure is the page's to meet: it asks again, and says why.
+            Background.start("quillmorph stylesheet", this::templates);
         }
     }
 
@@ -109,7 +104,7 @@ public final class DocBookStylesheet {
             synchronized (this) {
                 compiled = templates;
                 if (compiled == null) {
-                    Thread warming = warmUp();
+                    CompletableFuture<Void> warming = warmUp();
                     // The stylesheets' documents are built from the moment the snapshot's names are read.
                     AtomicReference<PrebuiltDocuments> documents = new AtomicReference<>();
                     compiled = fromSnapshot(names -> {
@@ -131,7 +126,7 @@ public final class DocBookStylesheet {
                     }
                     documents.get().stylesheetReady(compiled);
                     // The first page finds everything warm rather than meeting half of it itself.
-                    joinQuietly(warming);
+                    warming.join();
                     prebuilt.set(documents.get());
                     templates = compiled;
                 }
@@ -145,8 +140,8 @@ public final class DocBookStylesheet {
      * first page would otherwise meet on its own: the XML parser's start, the
      * HTML writer's classes and the highlighter's language.
      */
-    private static Thread warmUp() {
-        Thread thread = new Thread(() -> {
+    private static CompletableFuture<Void> warmUp() {
+        return Background.run("quillmorph warm-up", () -> {
             try {
                 SecureParsers.reader().parse(new InputSource(new StringReader("<refentry/>")));
                 new HtmlSyntax(OutputStream.nullOutputStream(), new Properties(), new PageWarnings(""),
@@ -155,18 +150,7 @@ public final class DocBookStylesheet {
             } catch (Exception | LinkageError e) {
                 // Only time is at stake: the first page meets the same failure and says why.
             }
-        }, "quillmorph warm-up");
-        thread.setDaemon(true);
-        thread.start();
-        return thread;
-    }
-
-    private static void joinQuietly(Thread thread) {
-        try {
-            thread.join();
-        } catch (InterruptedException e) {
-            Thread.currentThread().interrupt();
-        }
+        });
     }
 
     /**

@@ -85,7 +85,7 @@ public final class HtmlSyntax extends ProxyEmitter {
         releaseBlanks();
         if (dropped > 0 || !allowed(nameCode)) {
             if (dropped++ == 0) {
-                warnings.add(0, say("the element %s is not written with its content: it is not on the page's allowlist",
+                warnings.add(say("the element %s is not written with its content: it is not on the page's allowlist",
                     namePool.getDisplayName(nameCode)));
             }
             return;
@@ -158,7 +158,7 @@ public final class HtmlSyntax extends ProxyEmitter {
         for (int index = 0; index < length; ++index) {
             String name = attributes.getLocalName(index);
             if (name.equals("style")) {
-                classes.addAll(InlineStyles.classes(attributes.getValue(index), declaration -> warnings.add(0,
+                classes.addAll(InlineStyles.classes(attributes.getValue(index), declaration -> warnings.add(
                     say("the style %s of the element %s is not written: a page is styled only by its own CSS",
                         declaration, element))));
             } else if (name.equals("class")) {
@@ -170,7 +170,7 @@ public final class HtmlSyntax extends ProxyEmitter {
             } else if (!allowedAttribute(element, html, attributes, index)) {
                 // Handlers are dropped quietly: the stylesheets never write one, and a page's is refused before.
                 if (!name.toLowerCase(Locale.ROOT).startsWith("on")) {
-                    warnings.add(0, say("the attribute %s of the element %s is not written: it is not on the page's "
+                    warnings.add(say("the attribute %s of the element %s is not written: it is not on the page's "
                         + "allowlist", attributes.getQName(index), element));
                 }
             } else if (harmless(attributes, index) && !(unsafe && name.equals("target"))) {
@@ -277,7 +277,7 @@ public final class HtmlSyntax extends ProxyEmitter {
         }
         if (!controlsSaid) {
             controlsSaid = true;
-            warnings.add(0, say("the page holds the control character U+%04X (and perhaps others), which HTML "
+            warnings.add(say("the page holds the control character U+%04X (and perhaps others), which HTML "
                 + "cannot hold: each is written as U+FFFD", (int) text.charAt(first)));
         }
         StringBuilder written = new StringBuilder(text);

@@ -23,6 +23,7 @@ import javax.xml.transform.Templates;
 import javax.xml.transform.TransformerException;
 import javax.xml.transform.sax.SAXSource;
 
+import org.vexora.toolboxes.quillmorph.core.Background;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
 /**
@@ -74,9 +75,7 @@ final class PrebuiltDocuments {
             prebuilt.documents.put(prebuilt.resolver.documentName(uri), document);
             prebuilt.futures.add(document);
         }
-        Thread thread = new Thread(() -> prebuilt.build(uris), "quillmorph documents");
-        thread.setDaemon(true);
-        thread.start();
+        Background.run("quillmorph documents", () -> prebuilt.build(uris));
         return prebuilt;
     }
 

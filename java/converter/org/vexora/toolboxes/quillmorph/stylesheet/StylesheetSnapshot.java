@@ -25,13 +25,15 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.HexFormat;
 import java.util.List;
+import java.util.concurrent.Callable;
 import java.util.concurrent.CompletableFuture;
-import java.util.concurrent.atomic.AtomicReference;
+import java.util.concurrent.CompletionException;
 import java.util.function.Consumer;
 import java.util.zip.CRC32;
 
 import javax.xml.transform.Templates;
 
+import org.vexora.toolboxes.quillmorph.core.Background;
 import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
 
@@ -56,6 +58,7 @@ final class StylesheetSnapshot {
     private static final String MAGIC = "quillmorph stylesheet snapshot 2";
     /** Saxon's node trees are deep: reading and writing them recurses far. */
     private static final long STACK_BYTES = 512L << 20;
+    private static final String THREAD_NAME = "quillmorph stylesheet snapshot";
 
     private StylesheetSnapshot() {
     }
@@ -168,7 +171,7 @@ final class StylesheetSnapshot {
             throw new Refused(say("its list of classes %s does not exist", classList(location)), false);
         }
         // Kryo's own start takes as long as loading the listed classes: the two run side by side.
-        Background<SnapshotKryo> kryo = new Background<>(SnapshotKryo::strict);
+        CompletableFuture<SnapshotKryo> kryo = Background.start(THREAD_NAME, STACK_BYTES, SnapshotKryo::strict);
         // What is checked is what is read: the files' real paths, whose every directory is then trusted.
         Path snapshot = trusted(location, "");
         Path classes = trusted(classList(location), say("its list of classes %s is not trusted: ", classList(location)));
@@ -184,14 +187,14 @@ final class StylesheetSnapshot {
             for (int index = 0; index < listed.size(); ++index) {
                 loaded.add(new CompletableFuture<>());
             }
-            Background<Object> graph = readPayload(in, header, kryo, loaded, names);
+            CompletableFuture<Object> graph = readPayload(in, header, kryo, loaded, names);
             // Each class is registered as soon as it is loaded here.
             load(listed, loaded);
             String stale = header.staleness(docbook);
             if (stale != null) {
                 throw new Refused(stale, false);
             }
-            Object joined = graph.join();
+            Object joined = joined(graph);
             Object[] read = joined instanceof Object[] ? (Object[]) joined : new Object[0];
             if (read.length != 2 || !(read[1] instanceof PreparedStyleSheet)
                 || ((PreparedStyleSheet) read[1]).getNamePool() != read[0]) {
@@ -486,7 +489,8 @@ final class StylesheetSnapshot {
      * checksum holds: with kryo, once it is made, and the classes, each
      * registered in its turn once it is loaded.
      */
-    private static Background<Object> readPayload(DataInputStream in, Header header, Background<SnapshotKryo> kryo,
+    private static CompletableFuture<Object> readPayload(DataInputStream in, Header header,
+        CompletableFuture<SnapshotKryo> kryo,
         List<CompletableFuture<Class<?>>> classes, Consumer<NamePool> names) throws IOException, Refused {
         byte[] payload = new byte[header.payloadLength];
         in.readFully(payload);
@@ -496,8 +500,8 @@ final class StylesheetSnapshot {
         if (checksum.getValue() != header.checksum) {
             throw new Refused(say("its checksum does not match"), false);
         }
-        return new Background<>(() -> {
-            SnapshotKryo reader = kryo.join();
+        return Background.start(THREAD_NAME, STACK_BYTES, () -> {
+            SnapshotKryo reader = joined(kryo);
             for (CompletableFuture<Class<?>> type : classes) {
                 reader.register(type.join());
             }
@@ -512,44 +516,19 @@ final class StylesheetSnapshot {
         defaultPool.set(null, pool);
     }
 
-    private interface Work<T> {
-        T run() throws Exception;
+    private static <T> T onLargeStack(Callable<T> work) throws Exception {
+        return joined(Background.start(THREAD_NAME, STACK_BYTES, work));
     }
 
-    private static <T> T onLargeStack(Work<T> work) throws Exception {
-        return new Background<>(work).join();
-    }
-
-    /**
-     * Work on a thread with a large stack. A caller that no longer needs the
-     * result does not wait for it: the thread is a daemon.
-     */
-    private static final class Background<T> {
-        private final AtomicReference<T> result = new AtomicReference<>();
-        private final AtomicReference<Throwable> failure = new AtomicReference<>();
-        private final Thread thread;
-
-        Background(Work<T> work) {
-            thread = new Thread(null, () -> {
-                try {
-                    result.set(work.run());
-                } catch (Throwable e) {
-                    failure.set(e);
-                }
-            }, "quillmorph stylesheet snapshot", STACK_BYTES);
-            thread.setDaemon(true);
-            thread.start();
-        }
-
-        T join() throws Exception {
-            thread.join();
-            if (failure.get() instanceof Exception) {
-                throw (Exception) failure.get();
+    /** What work gave, or what it threw, as it threw it. */
+    private static <T> T joined(CompletableFuture<T> work) throws Exception {
+        try {
+            return work.join();
+        } catch (CompletionException e) {
+            if (e.getCause() instanceof Exception) {
+                throw (Exception) e.getCause();
             }
-            if (failure.get() != null) {
-                throw new IllegalStateException(failure.get());
-            }
-            return result.get();
+            throw new IllegalStateException(e.getCause());
         }
     }
 }

@@ -61,7 +61,7 @@ final class TransformationResolver implements URIResolver {
             throw new TransformerException(e.getMessage(), e);
         }
         String named = uri != null ? uri : href;
-        warnings.add(0, say("the stylesheets asked to read %s, which is not read: a conversion reads only the "
+        warnings.add(say("the stylesheets asked to read %s, which is not read: a conversion reads only the "
             + "page, its images and the pages beside it", named));
         throw new TransformerException("refused: " + named);
     }
