@@ -10,7 +10,9 @@ in a right-to-left page, every #fragment must land on an element of its
 page, the h1 must be the command's names, the first opening the title, highlighted
 tokens must have their own colour, inline code the text's size, every kind
 of text must reach WCAG AA contrast in the light and the dark scheme, and at
-a 375-pixel-wide window nothing may scroll sideways but code blocks, and
+a 375-pixel-wide window nothing may scroll sideways but code blocks (at 1280
+pixels nothing at all, and a code block or table too wide for the text column
+takes the window's width before it scrolls), and
 printed (pdftotext of Chromium's PDF) every word of every table cell is
 kept and nothing scrolls.
 
@@ -196,6 +198,17 @@ OVERFLOW = """(() => {
           wide: wide.slice(0, 5).map(element => element.tagName + '.' + element.className)};
 })()"""
 
+# At a wide window: the page still does not scroll sideways, and a listing or
+# table that scrolls inside its box has first taken the window's width.
+WIDE = """(() => {
+  const width = document.documentElement.clientWidth;
+  const boxes = [...document.querySelectorAll('pre, .table-contents, .informaltable')];
+  return {scrolls: document.documentElement.scrollWidth > width,
+          cramped: boxes.filter(box => box.scrollWidth > box.clientWidth + 1
+                                       && box.getBoundingClientRect().width < width - 80)
+                        .map(box => box.tagName + '.' + box.className)};
+})()"""
+
 MATHML = "http://www.w3.org/1998/Math/MathML"
 
 # What ran, and every address whose scheme a browser would run.
@@ -369,6 +382,13 @@ def main():
                     if ratio < 4.5:
                         problems.append("%s text %s has a contrast of %.2f:1" % (scheme, kind, ratio))
             browser.scheme("light")
+            browser.width(1280)
+            browser.open(path)
+            wide = browser.evaluate(WIDE)
+            if wide["scrolls"]:
+                problems.append("the page scrolls sideways at 1280 pixels")
+            if wide["cramped"]:
+                problems.append("these scroll in the text column at 1280 pixels: %s" % wide["cramped"])
             browser.width(375)
             browser.open(path)
             overflow = browser.evaluate(OVERFLOW)

@@ -230,6 +230,8 @@
     </xsl:if>
   </xsl:template>
 
+  <!-- The page's sections, and a page of many sections their subsections too: a long page is read
+       from its contents. -->
   <xsl:template name="quillmorph.contents">
     <xsl:variable name="sections" select="../d:refsynopsisdiv | ../d:refsection | ../d:refsect1"/>
     <xsl:if test="count($sections) > 3">
@@ -252,6 +254,22 @@
                 </xsl:attribute>
                 <xsl:apply-templates select="." mode="object.title.markup.textonly"/>
               </a>
+              <xsl:variable name="subsections" select="d:refsection | d:refsect2"/>
+              <xsl:if test="$subsections">
+                <ul>
+                  <xsl:for-each select="$subsections">
+                    <li>
+                      <a>
+                        <xsl:attribute name="href">
+                          <xsl:text>#</xsl:text>
+                          <xsl:call-template name="object.id"/>
+                        </xsl:attribute>
+                        <xsl:apply-templates select="." mode="object.title.markup.textonly"/>
+                      </a>
+                    </li>
+                  </xsl:for-each>
+                </ul>
+              </xsl:if>
             </li>
           </xsl:for-each>
         </ul>
