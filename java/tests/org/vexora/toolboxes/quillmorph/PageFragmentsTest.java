@@ -56,6 +56,11 @@ public class PageFragmentsTest {
             holds("manpage: the first name and the purpose as the title", "manpage",
                 "<title>manpage — a lifted manual page whose names would not fit in a title</title>"),
             holds("manpage: an option term's id", "manpage", "<span class=\"term\" id=\"opt-cmin\">-cmin "),
+            holds("manpage: an option term that begins on the next line", "manpage", "id=\"opt-v\""),
+            holds("listing: the contents one level deeper", "listing", "<li><a href=\"#listing_options\">Options</a><ul>"
+                + "<li><a href=\"#listing_short_options\">Short options</a></li>"),
+            holds("listing: a subsection's heading links to its own id", "listing",
+                "<h3>Short options<a class=\"self-link\" href=\"#listing_short_options\""),
             holds("manpage: a repeated option's id and self-link", "manpage", "id=\"opt-cmin-2\">--cmin<a class=\"self-link\" "
                 + "href=\"#opt-cmin-2\" aria-label=\"Link to this part\">#</a>"),
             holds("manpage: a term that is no word", "manpage", "id=\"opt-x23\">#"),
