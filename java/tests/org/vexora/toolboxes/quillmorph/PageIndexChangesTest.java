@@ -45,6 +45,19 @@ public class PageIndexChangesTest {
                     + "<title>First</title><para>x</para></refsection>")),
                 "<a href=\"a-first.html#target_part\">first: First</a>",
                 "3: warning: the id target_part is held by a-first.xml and by target.xml; the link leads to a-first.xml"),
+            row("a page broken, mended and broken again, converted in between", pages -> {
+                Path target = pages.resolve("target.xml");
+                String good = Files.readString(target);
+                rewrite(target, "<refentry><para>");
+                convertSource(pages);
+                rewrite(target, good);
+                convertSource(pages);
+                rewrite(target, "<refentry><para>");
+            },
+                "<a href=\"target_part.html\" class=\"missing-link\">target_part</a>",
+                " warning: the page index skips DIR/target.xml, which cannot be read: line 1: XML document structures "
+                    + "must start and end within the same entity",
+                "3: warning: no page in DIR has the id target_part"),
             row("a FIFO named like a page", pages -> fifo(pages.resolve("x.xml")),
                 "<a href=\"target.html#target_part\">target: Part</a>",
                 " warning: the page index skips DIR/x.xml, which is not a regular file"));
@@ -71,6 +84,10 @@ public class PageIndexChangesTest {
 
     private static void rewrite(Path file, String text) throws Exception {
         Files.writeString(file, text);
+    }
+
+    private static void convertSource(Path pages) throws Exception {
+        StandardError.of(pages.resolve("source.xml"), pages.getParent().resolve("source.html"));
     }
 
     private static void fifo(Path file) throws Exception {
