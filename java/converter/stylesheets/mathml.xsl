@@ -11,12 +11,15 @@
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:mml="http://www.w3.org/1998/Math/MathML"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    xmlns:allowlist="java:org.vexora.toolboxes.quillmorph.stylesheet.MarkupAllowlist"
-    exclude-result-prefixes="mml warnings allowlist">
+    xmlns:safelist="java:org.vexora.toolboxes.quillmorph.core.Safelist"
+    exclude-result-prefixes="mml warnings safelist">
+
+  <!-- What a page may hold: the writer's own list, so that the two never differ. -->
+  <xsl:variable name="quillmorph.safelist" select="safelist:page()"/>
 
   <xsl:template match="mml:*">
     <xsl:choose>
-      <xsl:when test="allowlist:mathElement(local-name()) and not(self::mml:annotation)">
+      <xsl:when test="safelist:mathElement($quillmorph.safelist, local-name()) and not(self::mml:annotation)">
         <xsl:element name="{local-name()}" namespace="http://www.w3.org/1998/Math/MathML">
           <xsl:for-each select="@*">
             <xsl:call-template name="quillmorph.mathml.attribute"/>
@@ -48,7 +51,7 @@
 
   <!-- A name MathML does not have is the page check's to say, with the one meant. -->
   <xsl:template match="*" mode="quillmorph.annotation">
-    <xsl:if test="not(self::mml:*) or allowlist:mathName(local-name())">
+    <xsl:if test="not(self::mml:*) or safelist:mathName($quillmorph.safelist, local-name())">
       <xsl:value-of select="warnings:contentMathDropped(local-name())"/>
     </xsl:if>
   </xsl:template>
@@ -59,7 +62,7 @@
   <xsl:template name="quillmorph.mathml.attribute">
     <xsl:choose>
       <xsl:when test="namespace-uri() = 'http://www.w3.org/XML/1998/namespace'"/>
-      <xsl:when test="namespace-uri() = '' and allowlist:mathAttribute(local-name(..), local-name())">
+      <xsl:when test="namespace-uri() = '' and safelist:mathAttribute($quillmorph.safelist, local-name(..), local-name())">
         <xsl:attribute name="{local-name()}"><xsl:value-of select="."/></xsl:attribute>
       </xsl:when>
       <xsl:otherwise>

@@ -25,6 +25,7 @@ import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.MessageText;
 import org.vexora.toolboxes.quillmorph.core.PageDeadline;
 import org.vexora.toolboxes.quillmorph.core.PageOutput;
+import org.vexora.toolboxes.quillmorph.core.Safelist;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.page.PageContext;
@@ -34,7 +35,6 @@ import org.vexora.toolboxes.quillmorph.page.SourceRecord;
 import org.vexora.toolboxes.quillmorph.page.UnmatchedElements;
 import org.vexora.toolboxes.quillmorph.stylesheet.DocBookStylesheet;
 import org.vexora.toolboxes.quillmorph.stylesheet.HtmlSyntax;
-import org.vexora.toolboxes.quillmorph.stylesheet.MarkupAllowlist;
 import org.vexora.toolboxes.quillmorph.stylesheet.MessageCollector;
 import org.xml.sax.ContentHandler;
 import org.xml.sax.InputSource;
@@ -53,7 +53,7 @@ public final class Converter {
     /** How Saxon reports an xsl:message with terminate="yes". */
     private static final Pattern TERMINATED = Pattern.compile("Processing terminated by xsl:message");
 
-    private static final Set<String> MATH_ELEMENTS = MarkupAllowlist.mathElements();
+    private static final Set<String> MATH_ELEMENTS = Safelist.PAGE.mathElements();
 
     private final Settings settings;
     private final DocBookStylesheet stylesheet;
@@ -114,7 +114,7 @@ public final class Converter {
         if (check != null) {
             checks.add(check);
         }
-        checks.add(new PageDamage(warnings, MATH_ELEMENTS, MarkupAllowlist::mathName));
+        checks.add(new PageDamage(warnings, MATH_ELEMENTS, Safelist.PAGE::mathName));
         SourceRecord source = new SourceRecord(SecureParsers.reader(), checks);
         PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit, deadline, source);
         try (InputStream read = in; PageOutput out = PageOutput.open(output, target, settings.timeLimit);

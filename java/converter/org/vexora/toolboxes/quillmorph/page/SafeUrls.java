@@ -1,8 +1,9 @@
 package org.vexora.toolboxes.quillmorph.page;
 
 import java.util.Locale;
-import java.util.Set;
 import java.util.regex.Pattern;
+
+import org.vexora.toolboxes.quillmorph.core.Safelist;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
@@ -16,7 +17,6 @@ import static org.vexora.toolboxes.quillmorph.core.Translations.say;
  * connection to another machine's share that hands it the user's login.
  */
 public final class SafeUrls {
-    private static final Set<String> ALLOWED = Set.of("http", "https", "mailto", "ftp", "file");
     // Every href and src of a page passes here: the patterns are compiled once.
     private static final Pattern TABS_AND_BREAKS = Pattern.compile("[\\t\\n\\r]");
     private static final Pattern LEADING_CONTROLS = Pattern.compile("^[\\x00-\\x20]+");
@@ -75,7 +75,7 @@ public final class SafeUrls {
         if (scheme == null) {
             return HOST.matcher(read).lookingAt() ? say("as it names a host without a scheme") : "";
         }
-        if (!ALLOWED.contains(scheme)) {
+        if (!Safelist.PAGE.scheme(scheme)) {
             return say("as its scheme could run script");
         }
         String rest = read.substring(scheme.length() + 1);

@@ -13,7 +13,6 @@ import java.io.Writer;
 import java.nio.charset.StandardCharsets;
 import java.util.HashMap;
 import java.util.LinkedHashSet;
-import java.util.Locale;
 import java.util.Map;
 import java.util.Properties;
 import java.util.Set;
@@ -24,6 +23,7 @@ import org.xml.sax.Attributes;
 
 import org.vexora.toolboxes.quillmorph.core.PageDeadline;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.core.Safelist;
 import org.vexora.toolboxes.quillmorph.page.SafeUrls;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
@@ -41,8 +41,7 @@ import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 public final class HtmlSyntax extends ProxyEmitter {
     private static final String XHTML_NAMESPACE = "http://www.w3.org/1999/xhtml";
     private static final String MATHML_NAMESPACE = "http://www.w3.org/1998/Math/MathML";
-    private static final Set<String> ADDRESS_ATTRIBUTES =
-        Set.of("href", "src", "action", "formaction", "poster", "data", "cite", "background", "srcdoc");
+    private static final Safelist SAFELIST = Safelist.PAGE;
 
     private final Map<Integer, Integer> htmlNames = new HashMap<>();
     private final Writer page;
@@ -115,9 +114,9 @@ public final class HtmlSyntax extends ProxyEmitter {
     private boolean allowed(int nameCode) {
         String name = namePool.getLocalName(nameCode);
         if (isHtml(nameCode)) {
-            return MarkupAllowlist.htmlElement(name, inHead);
+            return SAFELIST.htmlElement(name, inHead);
         }
-        return MATHML_NAMESPACE.equals(namePool.getURI(nameCode)) && MarkupAllowlist.mathElement(name);
+        return MATHML_NAMESPACE.equals(namePool.getURI(nameCode)) && SAFELIST.mathElement(name);
     }
 
     /** Whether the attribute at index may be written on the element named element, HTML when html. */
@@ -126,7 +125,7 @@ public final class HtmlSyntax extends ProxyEmitter {
             return false;
         }
         String name = attributes.getLocalName(index);
-        return html ? MarkupAllowlist.htmlAttribute(element, name, inHead) : MarkupAllowlist.mathAttribute(element, name);
+        return html ? SAFELIST.htmlAttribute(element, name, inHead) : SAFELIST.mathAttribute(element, name);
     }
 
     /**
@@ -169,7 +168,7 @@ public final class HtmlSyntax extends ProxyEmitter {
                 }
             } else if (!allowedAttribute(element, html, attributes, index)) {
                 // Handlers are dropped quietly: the stylesheets never write one, and a page's is refused before.
-                if (!name.toLowerCase(Locale.ROOT).startsWith("on")) {
+                if (!SAFELIST.handler(name)) {
                     warnings.add(say("the attribute %s of the element %s is not written: it is not on the page's "
                         + "allowlist", attributes.getQName(index), element));
                 }
@@ -185,11 +184,11 @@ public final class HtmlSyntax extends ProxyEmitter {
     }
 
     private static boolean harmless(Attributes attributes, int index) {
-        String name = attributes.getLocalName(index).toLowerCase(Locale.ROOT);
-        if (name.startsWith("on")) {
+        String name = attributes.getLocalName(index);
+        if (SAFELIST.handler(name)) {
             return false;
         }
-        return !ADDRESS_ATTRIBUTES.contains(name) || SafeUrls.allowed(attributes.getValue(index));
+        return !SAFELIST.address(name) || SafeUrls.allowed(attributes.getValue(index));
     }
 
     @Override
