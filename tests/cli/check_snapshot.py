@@ -90,7 +90,7 @@ def main():
     shutil.copytree(options.docbook, docbook, symlinks=True)
     copied_snapshot = os.path.join(options.work, "copied.snapshot")
     subprocess.run([options.java, "-cp", options.classpath, "-Dquillmorph.docbook.xsl=" + docbook,
-                    "org.vexora.toolboxes.quillmorph.stylesheet.StylesheetSnapshot", copied_snapshot], check=True)
+                    "org.vexora.toolboxes.quillmorph.stylesheet.SnapshotMaker", copied_snapshot], check=True)
     fresh_output = os.path.join(options.work, "copied")
     expect("with a snapshot of the copied tree", convert(options, fresh_output, copied_snapshot, docbook),
            "compiled stylesheets read from", fresh_output)

@@ -40,6 +40,7 @@ import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.page.ListingHighlighter;
 import org.vexora.toolboxes.quillmorph.page.PageContext;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.snapshot.StylesheetSnapshot;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 

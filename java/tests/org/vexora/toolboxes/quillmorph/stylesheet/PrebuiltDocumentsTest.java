@@ -25,6 +25,7 @@ import org.junit.BeforeClass;
 import org.junit.Test;
 import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.snapshot.StylesheetSnapshot;
 
 /**
  * Runs in a JVM of its own with the built snapshot configured: the

@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph.stylesheet;
+package org.vexora.toolboxes.quillmorph.snapshot;
 
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;

@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph.stylesheet;
+package org.vexora.toolboxes.quillmorph.snapshot;
 
 import com.esotericsoftware.kryo.Kryo;
 import com.esotericsoftware.kryo.KryoException;

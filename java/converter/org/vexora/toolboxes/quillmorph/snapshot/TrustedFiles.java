@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph.stylesheet;
+package org.vexora.toolboxes.quillmorph.snapshot;
 
 import java.io.IOException;
 import java.nio.file.Files;

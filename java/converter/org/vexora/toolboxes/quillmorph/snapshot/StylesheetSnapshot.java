@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph.stylesheet;
+package org.vexora.toolboxes.quillmorph.snapshot;
 
 import com.esotericsoftware.kryo.Kryo;
 import com.esotericsoftware.kryo.io.Input;
@@ -54,7 +54,7 @@ import static org.vexora.toolboxes.quillmorph.core.Translations.say;
  * file before anything is allocated, and nothing is looked up by a name
  * from the payload.
  */
-final class StylesheetSnapshot {
+public final class StylesheetSnapshot {
     private static final String MAGIC = "quillmorph stylesheet snapshot 2";
     /** Saxon's node trees are deep: reading and writing them recurses far. */
     private static final long STACK_BYTES = 512L << 20;
@@ -63,20 +63,8 @@ final class StylesheetSnapshot {
     private StylesheetSnapshot() {
     }
 
-    /** Builds the snapshot: java ... StylesheetSnapshot FILE, with the converter's own settings. */
-    public static void main(String[] arguments) throws Exception {
-        if (arguments.length != 1) {
-            System.err.println("usage: StylesheetSnapshot FILE");
-            System.exit(2);
-        }
-        Path docbook = Settings.system().docbook;
-        List<Path> modules = new ArrayList<>();
-        Templates templates = DocBookStylesheet.compile(docbook, modules);
-        write(Paths.get(arguments[0]), (PreparedStyleSheet) templates, modules, docbook);
-    }
-
     /** A snapshot that is not read, and why. */
-    static final class Refused extends Exception {
+    public static final class Refused extends Exception {
         private static final long serialVersionUID = 1L;
         /** Said whether or not reports were asked for: someone else may have put the file there. */
         final boolean untrusted;
@@ -92,7 +80,7 @@ final class StylesheetSnapshot {
      * when it cannot be used; names hears of its name pool as soon as that is
      * read.
      */
-    static Templates load(Settings settings, Consumer<NamePool> names) {
+    public static Templates load(Settings settings, Consumer<NamePool> names) {
         Path location = settings.snapshot;
         long start = System.nanoTime();
         try {
@@ -124,7 +112,7 @@ final class StylesheetSnapshot {
     }
 
     /** The stylesheet in the snapshot at location, made of the DocBook stylesheets at docbook. */
-    static Templates read(Path location, Path docbook) throws Refused {
+    public static Templates read(Path location, Path docbook) throws Refused {
         return read(location, docbook, names -> { });
     }
 
@@ -132,7 +120,7 @@ final class StylesheetSnapshot {
      * The same, telling names of the stylesheet's name pool before the rest
      * is read; never after this returns, when the pool may be thrown away.
      */
-    static Templates read(Path location, Path docbook, Consumer<NamePool> names) throws Refused {
+    public static Templates read(Path location, Path docbook, Consumer<NamePool> names) throws Refused {
         Announcement announcement = new Announcement(names);
         try {
             return read(location, docbook, announcement);
@@ -386,7 +374,7 @@ final class StylesheetSnapshot {
      * classes beside it. The name pool comes first, so that documents can be
      * built into it while the rest is read.
      */
-    static void write(Path location, PreparedStyleSheet templates, List<Path> modules, Path docbook)
+    public static void write(Path location, PreparedStyleSheet templates, List<Path> modules, Path docbook)
         throws Exception {
         write(location, new Object[] {templates.getNamePool(), templates}, modules, docbook);
     }
