@@ -84,19 +84,24 @@ bool SignalRelay::commandEnds()
 void *SignalRelay::watch(void *argument)
 {
     auto *relay = static_cast<SignalRelay *>(argument);
-    JNIEnv *env = nullptr;
-    if (relay->jvm->AttachCurrentThreadAsDaemon(reinterpret_cast<void **>(&env), nullptr) != JNI_OK)
-        return nullptr;
     const sigset_t signals = relayedSignals();
     for (;;) {
         int received = 0;
         if (sigwait(&signals, &received) != 0)
+            continue;
+        // Attached only while it acts: the JVM's exit waits 300 ms for any attached thread that
+        // sits in native code, as this one does in sigwait.
+        JNIEnv *env = nullptr;
+        const bool needsJava = received == SIGTERM || relay->running;
+        if (needsJava &&
+            relay->jvm->AttachCurrentThreadAsDaemon(reinterpret_cast<void **>(&env), nullptr) != JNI_OK)
             continue;
         if (received == SIGTERM) {
             endJvm(env, 128 + SIGTERM);
         } else if (relay->running) {
             relay->interrupted = true;
             relay->interruptInterpreter(env);
+            relay->jvm->DetachCurrentThread();
         } else if (relay->prompting) {
             if (write(STDOUT_FILENO, prompt, sizeof prompt - 1) < 0) {
                 // Nowhere to ask: the next line is read all the same.

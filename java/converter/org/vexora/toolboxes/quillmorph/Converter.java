@@ -93,6 +93,15 @@ public final class Converter {
         folders.convert(input, output);
     }
 
+    /**
+     * Starts what a folder's pages will all need, beside the folder's own
+     * listing: the compiled stylesheet, and the ids of the folder's pages.
+     */
+    void prepareFolder(Path folder) {
+        stylesheet.prepare();
+        indexes.readAhead(folder);
+    }
+
     /** Converts the page at input into output; its warnings go to err, together, once it is done. */
     void convert(Path input, Path output, PrintStream err) throws ConversionException {
         PageDeadline deadline = new PageDeadline(settings.timeLimit);

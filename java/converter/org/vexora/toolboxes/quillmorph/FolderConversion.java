@@ -64,9 +64,14 @@ final class FolderConversion {
                 : say("The input %s is a folder, so the output must be an existing folder too, and %s does not exist",
                     input, output));
         }
+        converter.prepareFolder(input);
+        List<Path> files = xmlFiles(input);
+        // Each file's beginning is read side by side; what is skipped is said in name order.
+        List<String> others = files.parallelStream().map(FolderConversion::notAPage).toList();
         List<Path> pages = new ArrayList<>();
-        for (Path file : xmlFiles(input)) {
-            String other = notAPage(file);
+        for (int index = 0; index < files.size(); ++index) {
+            Path file = files.get(index);
+            String other = others.get(index);
             if (other == null) {
                 pages.add(file);
             } else {

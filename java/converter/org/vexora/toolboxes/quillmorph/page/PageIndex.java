@@ -20,6 +20,7 @@ import java.util.Collection;
 import java.util.Map;
 import java.util.Objects;
 import java.util.TreeMap;
+import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.ConcurrentHashMap;
 
 import javax.xml.XMLConstants;
@@ -27,6 +28,7 @@ import javax.xml.XMLConstants;
 import org.xml.sax.Attributes;
 import org.xml.sax.helpers.DefaultHandler;
 
+import org.vexora.toolboxes.quillmorph.core.Background;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
 import org.vexora.toolboxes.quillmorph.core.NearestName;
@@ -131,9 +133,31 @@ final class PageIndex {
     private volatile View view = View.EMPTY;
     /** Siblings skipped, with why, so that each is reported once. */
     private final Map<String, String> skipped = new ConcurrentHashMap<>();
+    /**
+     * Pages read ahead of the first look-up (a folder's, while the
+     * stylesheet is read), which the first listing takes if they are still
+     * as they were; what cannot be read is read again then, and said.
+     */
+    private volatile CompletableFuture<Map<String, Page>> readAhead;
 
     PageIndex(Path directory) {
         this.directory = directory;
+    }
+
+    /** Starts reading every page's ids on a thread of its own, once. */
+    synchronized void startReadingAhead() {
+        if (readAhead == null && view == View.EMPTY) {
+            readAhead = Background.start("quillmorph page index", () -> {
+                Map<String, Page> pages = new ConcurrentHashMap<>();
+                listing().parallelStream().forEach(name -> {
+                    Page page = read(name, null).page();
+                    if (page != null) {
+                        pages.put(name, page);
+                    }
+                });
+                return pages;
+            });
+        }
     }
 
     /** The target of id among the pages of directory, or null when none holds it. */
@@ -241,6 +265,20 @@ final class PageIndex {
             view = View.EMPTY;
             return view;
         }
+        List<String> names = listing();
+        Map<String, Page> known = new HashMap<>(takeReadAhead());
+        known.putAll(view.pages);
+        List<Read> reads = names.parallelStream().map(name -> read(name, known.get(name))).toList();
+        Map<String, Page> pages = new HashMap<>();
+        for (int index = 0; index < names.size(); ++index) {
+            take(context, names.get(index), reads.get(index), pages);
+        }
+        view = new View(listed, pages);
+        return view;
+    }
+
+    /** The names of the directory's pages; those listed before a failure to list stand. */
+    private List<String> listing() {
         List<String> names = new ArrayList<>();
         try (DirectoryStream<Path> files = Files.newDirectoryStream(directory, "*.xml")) {
             for (Path file : files) {
@@ -249,14 +287,21 @@ final class PageIndex {
         } catch (IOException | java.nio.file.DirectoryIteratorException e) {
             // Pages listed before the failure stand.
         }
-        Map<String, Page> known = view.pages;
-        List<Read> reads = names.parallelStream().map(name -> read(name, known.get(name))).toList();
-        Map<String, Page> pages = new HashMap<>();
-        for (int index = 0; index < names.size(); ++index) {
-            take(context, names.get(index), reads.get(index), pages);
+        return names;
+    }
+
+    /** The pages read ahead, once, when any were. */
+    private Map<String, Page> takeReadAhead() {
+        CompletableFuture<Map<String, Page>> ahead = readAhead;
+        if (ahead == null) {
+            return Map.of();
         }
-        view = new View(listed, pages);
-        return view;
+        readAhead = null;
+        try {
+            return ahead.join();
+        } catch (java.util.concurrent.CompletionException e) {
+            return Map.of();
+        }
     }
 
     /** Reads one page again, or forgets it once it has gone. */

@@ -11,4 +11,9 @@ public final class PageIndexes {
     PageIndex of(Path directory) {
         return directories.computeIfAbsent(directory, PageIndex::new);
     }
+
+    /** Starts reading the ids of directory's pages, ahead of the first page that links through them. */
+    public void readAhead(Path directory) {
+        of(directory).startReadingAhead();
+    }
 }
