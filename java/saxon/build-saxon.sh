@@ -8,19 +8,30 @@ set -eu
 work=$1 jar=$2 javac=$3 jar_tool=$4
 shift 4
 
+# The source our patches were made against, and whose pages the tests expect: Debian 12's.
+version=6.5.5-13
+orig=libsaxon-java_6.5.5.orig.tar.gz
+orig_sha256=7b6dae595e579167e1952f2cd89aa13f4bc77274f9e5e8671cf844d0935bd154
+packaging=libsaxon-java_$version.debian.tar.xz
+packaging_sha256=93297ffb4a04789b8cf17beb799b01f2ca6e83b8c3f8b898c82096fca54d4cb1
+
 mkdir -p "$work"
 cd "$work"
-if ! ls libsaxon-java_*.orig.tar.gz >/dev/null 2>&1 || ! ls libsaxon-java_*.debian.tar.* >/dev/null 2>&1; then
-  apt-get source --download-only libsaxon-java >download.log 2>&1 || {
+if [ ! -f "$orig" ] || [ ! -f "$packaging" ]; then
+  apt-get source --download-only "libsaxon-java=$version" >download.log 2>&1 || {
     cat download.log >&2
-    echo "build-saxon: apt-get source libsaxon-java failed; scripts/setup adds the deb-src entry it needs" >&2
+    echo "build-saxon: apt-get source libsaxon-java=$version failed; scripts/setup adds the deb-src entry it needs" >&2
     exit 1
   }
 fi
+printf '%s  %s\n%s  %s\n' "$orig_sha256" "$orig" "$packaging_sha256" "$packaging" | sha256sum --check --quiet || {
+  echo "build-saxon: the source of libsaxon-java $version is not the one the build was made for" >&2
+  exit 1
+}
 rm -rf source debian classes
 mkdir source classes
-tar xzf "$(ls libsaxon-java_*.orig.tar.gz | head -n 1)" -C source --strip-components=1
-tar xf "$(ls libsaxon-java_*.debian.tar.* | head -n 1)"
+tar xzf "$orig" -C source --strip-components=1
+tar xf "$packaging"
 cd source
 while read -r debian_patch; do
   case "$debian_patch" in ''|'#'*) continue ;; esac
