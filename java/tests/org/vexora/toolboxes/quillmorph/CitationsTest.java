@@ -35,7 +35,8 @@ public class CitationsTest {
             new Object[] {"a shared name in volume 3", "printf", "3", "printf.3.html"},
             new Object[] {"a shared name without a volume leads to the first in name order", "printf", "", "printf.1.html"},
             new Object[] {"a shared name of a volume neither has leads to the first", "printf", "7", "printf.1.html"},
-            new Object[] {"a page elsewhere stays text", "ls", "1", null});
+            new Object[] {"a page elsewhere stays text", "ls", "1", null},
+            new Object[] {"a refname with blanks around it", "tar", "1", "tar.1.html"});
     }
 
     @Parameterized.Parameter(0)
@@ -57,7 +58,9 @@ public class CitationsTest {
             }
             page.append("<refpurpose>p</refpurpose></refnamediv>");
         }
-        return page.append("<refsection><title>T</title><para>x</para></refsection></refentry>").toString();
+        // A citation of another volume in the body: a page's volume is its refmeta's, not the last on the page.
+        return page.append("<refsection><title>T</title><para>x <citerefentry><refentrytitle>ls</refentrytitle>"
+            + "<manvolnum>9</manvolnum></citerefentry></para></refsection></refentry>").toString();
     }
 
     @Test
@@ -66,6 +69,8 @@ public class CitationsTest {
         Files.writeString(directory.resolve("gzip.1.xml"), page("1", "gzip gunzip zcat"));
         Files.writeString(directory.resolve("printf.3.xml"), page("3", "printf fprintf", "vfprintf vsprintf"));
         Files.writeString(directory.resolve("printf.1.xml"), page("1", "printf"));
+        Files.writeString(directory.resolve("tar.1.xml"), page("1", "tar").replace("<refname>tar</refname>",
+            "<refname>\n  tar </refname>"));
         String volumeElement = volume.isEmpty() ? "" : "<manvolnum>" + volume + "</manvolnum>";
         Path input = Files.writeString(directory.resolve("cite.xml"), "<refentry xmlns=\"http://docbook.org/ns/docbook\">"
             + "<refnamediv><refname>cite</refname><refpurpose>p</refpurpose></refnamediv><refsection><title>See also"
