@@ -24,6 +24,7 @@ import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.MessageText;
 import org.vexora.toolboxes.quillmorph.core.PageDeadline;
+import org.vexora.toolboxes.quillmorph.core.PageInput;
 import org.vexora.toolboxes.quillmorph.core.PageOutput;
 import org.vexora.toolboxes.quillmorph.core.Safelist;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;

@@ -1,12 +1,9 @@
-package org.vexora.toolboxes.quillmorph;
+package org.vexora.toolboxes.quillmorph.core;
 
 import java.io.IOException;
 import java.io.InputStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
-
-import org.vexora.toolboxes.quillmorph.core.ConversionException;
-import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
@@ -15,11 +12,11 @@ import static org.vexora.toolboxes.quillmorph.core.Translations.say;
  * file that is missing, a directory, a FIFO, a device or a file of the
  * kernel's is never opened.
  */
-final class PageInput {
+public final class PageInput {
     private PageInput() {
     }
 
-    static void check(Path input) throws ConversionException {
+    public static void check(Path input) throws ConversionException {
         if (input.toString().isEmpty()) {
             throw new ConversionException(say("The input path is empty"));
         }
@@ -49,7 +46,7 @@ final class PageInput {
     }
 
     /** Writing a page over its own source would lose the source. */
-    static void checkDistinct(Path input, Path target, Path output) throws ConversionException {
+    public static void checkDistinct(Path input, Path target, Path output) throws ConversionException {
         try {
             if (Files.exists(target) && Files.isSameFile(input, target)) {
                 throw new ConversionException(say("The output %s is the input file itself", output));
@@ -59,7 +56,7 @@ final class PageInput {
         }
     }
 
-    static InputStream open(Path input) throws ConversionException {
+    public static InputStream open(Path input) throws ConversionException {
         try {
             return Files.newInputStream(input);
         } catch (IOException e) {
