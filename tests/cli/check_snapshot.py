@@ -73,7 +73,10 @@ def main():
     def expect(what, report, wanted, output):
         nonlocal failed
         differing = same_pages(options, os.path.join(options.work, "compiled"), output)
-        ok = wanted in report and not differing
+        # Every snapshot here is named (--snapshot): one that is not used is said as a warning, whatever
+        # the report setting, so the reason alone (which a report line holds too) does not tell.
+        said = report.startswith("quillmorph: warning: ") if "is not used" in wanted else True
+        ok = wanted in report and not differing and said
         print("%s: %s (%s)" % (what, "ok" if ok else "FAILED", report))
         if differing:
             print("  pages that differ from compiling: %s" % differing)
