@@ -59,6 +59,8 @@ public class PageFragmentsTest {
             holds("manpage: an option term that begins on the next line", "manpage", "id=\"opt-v\""),
             holds("listing: the contents one level deeper", "listing", "<li><a href=\"#listing_options\">Options</a><ul>"
                 + "<li><a href=\"#listing_short_options\">Short options</a></li>"),
+            holds("listing: a link of blanks to another page's section reads as the page and the section", "listing",
+                "its arguments: <a href=\"linsolve.html#linsolve_arguments\">linsolve: Arguments</a>"),
             holds("listing: a subsection's heading links to its own id", "listing",
                 "<h3>Short options<a class=\"self-link\" href=\"#listing_short_options\""),
             holds("manpage: a repeated option's id and self-link", "manpage", "id=\"opt-cmin-2\">--cmin<a class=\"self-link\" "
