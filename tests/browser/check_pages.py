@@ -30,6 +30,7 @@ import argparse
 import base64
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -209,6 +210,17 @@ WIDE = """(() => {
                         .map(box => box.tagName + '.' + box.className)};
 })()"""
 
+# At a narrow window: a table that scrolls sideways, scrolled to its end, still shows its caption.
+CAPTIONS = """(() => [...document.querySelectorAll('.table-contents')]
+  .filter(box => box.scrollWidth > box.clientWidth + 1 && box.querySelector('caption'))
+  .map(box => {
+    box.scrollLeft = document.documentElement.dir === 'rtl' ? -box.scrollWidth : box.scrollWidth;
+    const shown = box.getBoundingClientRect();
+    const words = (box.querySelector('caption .caption-text') || box.querySelector('caption')).getBoundingClientRect();
+    return {caption: box.querySelector('caption').textContent,
+            hidden: words.right < shown.left + 1 || words.left > shown.right - 1};
+  }))()"""
+
 MATHML = "http://www.w3.org/1998/Math/MathML"
 
 # What ran, and every address whose scheme a browser would run.
@@ -266,7 +278,9 @@ def printed(browser):
         text = subprocess.run(["pdftotext", "-", "-"], input=browser.pdf(), capture_output=True, check=True).stdout
         # The PDF's text runs a wrapped cell's lines among its neighbours' and may drop a space.
         kept = "".join(text.decode("utf-8", "replace").split())
-        lost = sorted(set(word for word in facts["words"] if word not in kept))
+        # A word that a narrow column breaks after its hyphen is kept in two pieces.
+        lost = sorted(set(word for word in facts["words"]
+                          if any(piece not in kept for piece in re.split(r"(?<=-)(?=.)", word))))
         if lost:
             problems.append("print loses %s" % ", ".join(lost[:8]))
     return problems
@@ -394,6 +408,9 @@ def main():
             overflow = browser.evaluate(OVERFLOW)
             if overflow["scrolls"]:
                 problems.append("the page scrolls sideways at 375 pixels: %s" % overflow["wide"])
+            for table in browser.evaluate(CAPTIONS):
+                if table["hidden"]:
+                    problems.append("the caption %r scrolls out of view at 375 pixels" % table["caption"])
             print("%s: %s (%d equations, %d images, %d links, %d highlighted tokens)" % (
                 os.path.basename(path), "FAILED" if problems else "ok", len(facts["maths"]),
                 len(facts["images"]), len(facts["links"]), len(facts["tokens"])))

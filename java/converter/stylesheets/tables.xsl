@@ -75,8 +75,9 @@
     <xsl:param name="caption"/>
     <xsl:copy>
       <xsl:copy-of select="@*"/>
+      <!-- The caption's words in a box of their own, which stays in view as a wide table scrolls. -->
       <xsl:if test="$caption">
-        <caption><xsl:copy-of select="$caption"/></caption>
+        <caption><span class="caption-text"><xsl:copy-of select="$caption"/></span></caption>
       </xsl:if>
       <xsl:apply-templates mode="quillmorph.caption"/>
     </xsl:copy>

@@ -41,7 +41,8 @@ public class PageFragmentsTest {
                 + "class=\"funcdef\">int <strong class=\"fsfunc\">linsolve_c</strong>(</code><span class=\"parameters\">"
                 + "<span class=\"paramdef\">const double *<var class=\"pdparam\">matrix</var>,</span> <span "
                 + "class=\"paramdef\">int <var class=\"pdparam\">rows</var><code>)</code>;</span></span></p>"),
-            holds("linsolve: a table's caption", "linsolve", "<caption>Table&nbsp;1.&nbsp;Arguments and their types</caption>"),
+            holds("linsolve: a table's caption", "linsolve",
+                "<caption><span class=\"caption-text\">Table&nbsp;1.&nbsp;Arguments and their types</span></caption>"),
             lacks("linsolve: no style attribute", "linsolve", " style="),
             holds("linsolve: a citation of a sibling", "linsolve", "<a href=\"odesolve.html\"><span class=\"citerefentry\">"),
             holds("linsolve: a name read as a scheme is encoded", "linsolve", "<a href=\"Vexora%3A%3ASparse.html\">"),
