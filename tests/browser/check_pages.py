@@ -210,7 +210,8 @@ WIDE = """(() => {
                         .map(box => box.tagName + '.' + box.className)};
 })()"""
 
-# At a narrow window: a table that scrolls sideways, scrolled to its end, still shows its caption.
+# At a narrow window: a table that scrolls sideways, scrolled to its end, still shows its caption from
+# its first word.
 CAPTIONS = """(() => [...document.querySelectorAll('.table-contents')]
   .filter(box => box.scrollWidth > box.clientWidth + 1 && box.querySelector('caption'))
   .map(box => {
@@ -218,7 +219,7 @@ CAPTIONS = """(() => [...document.querySelectorAll('.table-contents')]
     const shown = box.getBoundingClientRect();
     const words = (box.querySelector('caption .caption-text') || box.querySelector('caption')).getBoundingClientRect();
     return {caption: box.querySelector('caption').textContent,
-            hidden: words.right < shown.left + 1 || words.left > shown.right - 1};
+            hidden: document.documentElement.dir === 'rtl' ? words.right > shown.right + 1 : words.left < shown.left - 1};
   }))()"""
 
 MATHML = "http://www.w3.org/1998/Math/MathML"
