@@ -222,6 +222,15 @@ CAPTIONS = """(() => [...document.querySelectorAll('.table-contents')]
             hidden: document.documentElement.dir === 'rtl' ? words.right > shown.right + 1 : words.left < shown.left - 1};
   }))()"""
 
+# In the dark scheme every image has a backdrop of its own: a drawing's black lines on nothing stay seen.
+IMAGE_BACKDROPS = """[...document.querySelectorAll('.mediaobject img, .inlinemediaobject img')]
+  .filter(image => /rgba\\(0, 0, 0, 0\\)|transparent/.test(getComputedStyle(image).backgroundColor))
+  .map(image => image.getAttribute('src'))"""
+
+# An option in running text on one line: a box split across lines has more than one rectangle.
+SPLIT_OPTIONS = """[...document.querySelectorAll('p .option-whole')]
+  .filter(option => option.getClientRects().length > 1).map(option => option.textContent)"""
+
 MATHML = "http://www.w3.org/1998/Math/MathML"
 
 # What ran, and every address whose scheme a browser would run.
@@ -262,6 +271,11 @@ def reach(browser, path):
 # scroll or clip on paper.
 PRINTED_FACTS = """(() => ({
   words: [...document.querySelectorAll('td, th')].flatMap(cell => cell.textContent.split(/\\s+/)).filter(word => word),
+  // On paper too, no prototype's parameter past its right edge.
+  cutPrototypes: [...document.querySelectorAll('p.funcprototype')].filter(prototype => {
+    const edge = prototype.getBoundingClientRect().right;
+    return [...prototype.querySelectorAll('.paramdef')].some(parameter => parameter.getBoundingClientRect().right > edge + 1);
+  }).map(prototype => prototype.textContent),
   scrolling: [...document.querySelectorAll('math, pre, table, .table-contents, .informaltable, .funcsynopsis')]
     .filter(element => getComputedStyle(element).overflowX !== 'visible').map(element => element.tagName.toLowerCase()),
 }))()"""
@@ -275,6 +289,7 @@ def printed(browser):
     finally:
         browser.send("Emulation.setEmulatedMedia", media="")
     problems = ["in print, a %s scrolls" % kind for kind in sorted(set(facts["scrolling"]))]
+    problems += ["in print, the prototype %r is cut" % text for text in facts["cutPrototypes"]]
     if facts["words"]:
         text = subprocess.run(["pdftotext", "-", "-"], input=browser.pdf(), capture_output=True, check=True).stdout
         # The PDF's text runs a wrapped cell's lines among its neighbours' and may drop a space.
@@ -396,10 +411,15 @@ def main():
                     # WCAG AA for normal text.
                     if ratio < 4.5:
                         problems.append("%s text %s has a contrast of %.2f:1" % (scheme, kind, ratio))
+                if scheme == "dark":
+                    problems += ["in the dark scheme the image %s has no backdrop" % src
+                                 for src in browser.evaluate(IMAGE_BACKDROPS)]
             browser.scheme("light")
             browser.width(1280)
             browser.open(path)
             wide = browser.evaluate(WIDE)
+            problems += ["the option %r breaks across lines at 1280 pixels" % text
+                         for text in browser.evaluate(SPLIT_OPTIONS)]
             if wide["scrolls"]:
                 problems.append("the page scrolls sideways at 1280 pixels")
             if wide["cramped"]:
@@ -409,6 +429,8 @@ def main():
             overflow = browser.evaluate(OVERFLOW)
             if overflow["scrolls"]:
                 problems.append("the page scrolls sideways at 375 pixels: %s" % overflow["wide"])
+            problems += ["the option %r breaks across lines at 375 pixels" % text
+                         for text in browser.evaluate(SPLIT_OPTIONS)]
             for table in browser.evaluate(CAPTIONS):
                 if table["hidden"]:
                     problems.append("the caption %r scrolls out of view at 375 pixels" % table["caption"])
