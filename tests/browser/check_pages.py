@@ -203,7 +203,7 @@ OVERFLOW = """(() => {
 # table that scrolls inside its box has first taken the window's width.
 WIDE = """(() => {
   const width = document.documentElement.clientWidth;
-  const boxes = [...document.querySelectorAll('pre, .table-contents, .informaltable')];
+  const boxes = [...document.querySelectorAll('pre, .table-contents, .informaltable, math[display="block"]')];
   return {scrolls: document.documentElement.scrollWidth > width,
           cramped: boxes.filter(box => box.scrollWidth > box.clientWidth + 1
                                        && box.getBoundingClientRect().width < width - 80)

@@ -67,7 +67,7 @@ public class PageContentTest {
     @Test
     public void mathMlIsWrittenAsHtmlParsersReadIt() throws Exception {
         String html = convert("equations").html;
-        assertEquals(3, all("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"", html).size());
+        assertEquals("three forms and a wide equation", 4, all("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"", html).size());
         assertFalse(html, html.contains("mml:") || html.contains("<m:") || html.contains("docbook.org/ns"));
         assertTrue(html.contains("<msqrt><msup><mi>x</mi><mn>2</mn></msup>"));
         assertTrue(html.contains("<mfrac><mn>1</mn><mi>n</mi></mfrac>"));
