@@ -9,10 +9,10 @@ work=$1 jar=$2 javac=$3 jar_tool=$4
 shift 4
 
 # The source our patches were made against, and whose pages the tests expect: Debian 12's.
-version=6.5.5-13
+version=1:6.5.5-13
 orig=libsaxon-java_6.5.5.orig.tar.gz
 orig_sha256=7b6dae595e579167e1952f2cd89aa13f4bc77274f9e5e8671cf844d0935bd154
-packaging=libsaxon-java_$version.debian.tar.xz
+packaging=libsaxon-java_6.5.5-13.debian.tar.xz
 packaging_sha256=93297ffb4a04789b8cf17beb799b01f2ca6e83b8c3f8b898c82096fca54d4cb1
 
 mkdir -p "$work"
