@@ -62,6 +62,8 @@ public class PageFragmentsTest {
                 + "<li><a href=\"#listing_short_options\">Short options</a></li>"),
             holds("listing: a link of blanks to another page's section reads as the page and the section", "listing",
                 "its arguments: <a href=\"linsolve.html#linsolve_arguments\">linsolve: Arguments</a>"),
+            holds("listing: a table in a subsection after one elsewhere is the page's second", "listing",
+                "Table&nbsp;2.&nbsp;Long options by kind"),
             holds("listing: a subsection's heading links to its own id", "listing",
                 "<h3>Short options<a class=\"self-link\" href=\"#listing_short_options\""),
             holds("manpage: a repeated option's id and self-link", "manpage", "id=\"opt-cmin-2\">--cmin<a class=\"self-link\" "
