@@ -271,6 +271,22 @@ def reach(browser, path):
 # scroll or clip on paper.
 PRINTED_FACTS = """(() => ({
   words: [...document.querySelectorAll('td, th')].flatMap(cell => cell.textContent.split(/\\s+/)).filter(word => word),
+  // A listing's source line that paper wraps goes on indented: its first line's later rows start further in.
+  unmarked: [...document.querySelectorAll('pre')].filter(listing => {
+    const text = listing.textContent, end = text.indexOf('\\n');
+    const range = document.createRange();
+    range.setStart(listing, 0);
+    const walker = document.createTreeWalker(listing, NodeFilter.SHOW_TEXT);
+    let seen = 0, node;
+    const stop = end < 0 ? text.length : end;
+    while ((node = walker.nextNode()) && seen + node.length < stop) seen += node.length;
+    if (!node) return false;
+    range.setEnd(node, stop - seen);
+    const rows = [...range.getClientRects()].filter(box => box.width > 0);
+    const top = Math.min(...rows.map(box => box.top));
+    const first = rows.filter(box => box.top < top + 2), later = rows.filter(box => box.top >= top + 2);
+    return later.length > 0 && Math.min(...later.map(box => box.left)) < Math.min(...first.map(box => box.left)) + 8;
+  }).map(listing => listing.textContent.slice(0, 40)),
   // On paper too, no prototype's parameter past its right edge.
   cutPrototypes: [...document.querySelectorAll('p.funcprototype')].filter(prototype => {
     const edge = prototype.getBoundingClientRect().right;
@@ -290,6 +306,8 @@ def printed(browser):
         browser.send("Emulation.setEmulatedMedia", media="")
     problems = ["in print, a %s scrolls" % kind for kind in sorted(set(facts["scrolling"]))]
     problems += ["in print, the prototype %r is cut" % text for text in facts["cutPrototypes"]]
+    problems += ["in print, the listing %r goes on unindented where its line wraps" % text
+                 for text in facts["unmarked"]]
     if facts["words"]:
         text = subprocess.run(["pdftotext", "-", "-"], input=browser.pdf(), capture_output=True, check=True).stdout
         # The PDF's text runs a wrapped cell's lines among its neighbours' and may drop a space.
