@@ -204,7 +204,11 @@ OVERFLOW = """(() => {
 WIDE = """(() => {
   const width = document.documentElement.clientWidth;
   const boxes = [...document.querySelectorAll('pre, .table-contents, .informaltable, math[display="block"]')];
-  return {scrolls: document.documentElement.scrollWidth > width,
+  const cut = [...document.querySelectorAll('p.funcprototype')].filter(prototype => {
+    const edge = prototype.getBoundingClientRect().right;
+    return [...prototype.querySelectorAll('.paramdef')].some(parameter => parameter.getBoundingClientRect().right > edge + 1);
+  }).map(prototype => prototype.textContent);
+  return {scrolls: document.documentElement.scrollWidth > width, cut: cut,
           cramped: boxes.filter(box => box.scrollWidth > box.clientWidth + 1
                                        && box.getBoundingClientRect().width < width - 80)
                         .map(box => box.tagName + '.' + box.className)};
@@ -440,6 +444,7 @@ def main():
                          for text in browser.evaluate(SPLIT_OPTIONS)]
             if wide["scrolls"]:
                 problems.append("the page scrolls sideways at 1280 pixels")
+            problems += ["the prototype %r is cut at 1280 pixels" % text for text in wide["cut"]]
             if wide["cramped"]:
                 problems.append("these scroll in the text column at 1280 pixels: %s" % wide["cramped"])
             browser.width(375)
