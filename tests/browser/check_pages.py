@@ -199,16 +199,18 @@ OVERFLOW = """(() => {
           wide: wide.slice(0, 5).map(element => element.tagName + '.' + element.className)};
 })()"""
 
-# At a wide window: the page still does not scroll sideways, and a listing or
-# table that scrolls inside its box has first taken the window's width.
+# The prototypes with a parameter past their right edge, as an expression the page scripts below share.
+CUT_PROTOTYPES_SCRIPT = """[...document.querySelectorAll('p.funcprototype')].filter(prototype => {
+    const edge = prototype.getBoundingClientRect().right;
+    return [...prototype.querySelectorAll('.paramdef')].some(parameter => parameter.getBoundingClientRect().right > edge + 1);
+  }).map(prototype => prototype.textContent)"""
+
+# At a wide window: the page still does not scroll sideways, no prototype is cut, and a listing,
+# table or equation that scrolls inside its box has first taken the window's width.
 WIDE = """(() => {
   const width = document.documentElement.clientWidth;
   const boxes = [...document.querySelectorAll('pre, .table-contents, .informaltable, math[display="block"]')];
-  const cut = [...document.querySelectorAll('p.funcprototype')].filter(prototype => {
-    const edge = prototype.getBoundingClientRect().right;
-    return [...prototype.querySelectorAll('.paramdef')].some(parameter => parameter.getBoundingClientRect().right > edge + 1);
-  }).map(prototype => prototype.textContent);
-  return {scrolls: document.documentElement.scrollWidth > width, cut: cut,
+  return {scrolls: document.documentElement.scrollWidth > width, cut: """ + CUT_PROTOTYPES_SCRIPT + """,
           cramped: boxes.filter(box => box.scrollWidth > box.clientWidth + 1
                                        && box.getBoundingClientRect().width < width - 80)
                         .map(box => box.tagName + '.' + box.className)};
@@ -292,10 +294,7 @@ PRINTED_FACTS = """(() => ({
     return later.length > 0 && Math.min(...later.map(box => box.left)) < Math.min(...first.map(box => box.left)) + 8;
   }).map(listing => listing.textContent.slice(0, 40)),
   // On paper too, no prototype's parameter past its right edge.
-  cutPrototypes: [...document.querySelectorAll('p.funcprototype')].filter(prototype => {
-    const edge = prototype.getBoundingClientRect().right;
-    return [...prototype.querySelectorAll('.paramdef')].some(parameter => parameter.getBoundingClientRect().right > edge + 1);
-  }).map(prototype => prototype.textContent),
+  cutPrototypes: """ + CUT_PROTOTYPES_SCRIPT + """,
   scrolling: [...document.querySelectorAll('math, pre, table, .table-contents, .informaltable, .funcsynopsis')]
     .filter(element => getComputedStyle(element).overflowX !== 'visible').map(element => element.tagName.toLowerCase()),
 }))()"""
