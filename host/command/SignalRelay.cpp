@@ -91,14 +91,15 @@ void *SignalRelay::watch(void *argument)
             continue;
         // Attached only while it acts: the JVM's exit waits 300 ms for any attached thread that
         // sits in native code, as this one does in sigwait.
+        // Read once: a command that ends meanwhile must not leave this thread attached on another branch.
+        const bool running = relay->running;
         JNIEnv *env = nullptr;
-        const bool needsJava = received == SIGTERM || relay->running;
-        if (needsJava &&
+        if ((received == SIGTERM || running) &&
             relay->jvm->AttachCurrentThreadAsDaemon(reinterpret_cast<void **>(&env), nullptr) != JNI_OK)
             continue;
         if (received == SIGTERM) {
             endJvm(env, 128 + SIGTERM);
-        } else if (relay->running) {
+        } else if (running) {
             relay->interrupted = true;
             relay->interruptInterpreter(env);
             relay->jvm->DetachCurrentThread();
