@@ -163,12 +163,8 @@
       </xsl:when>
       <xsl:otherwise>
         <xsl:for-each select="$object">
-          <xsl:variable name="numbered">
-            <xsl:text>id-</xsl:text>
-            <xsl:number level="multiple" count="*"/>
-          </xsl:variable>
           <xsl:call-template name="quillmorph.free.id">
-            <xsl:with-param name="id" select="string($numbered)"/>
+            <xsl:with-param name="id" select="ids:numbered()"/>
           </xsl:call-template>
         </xsl:for-each>
       </xsl:otherwise>

@@ -1,7 +1,13 @@
 package org.vexora.toolboxes.quillmorph.page;
 
 import com.icl.saxon.Context;
+import com.icl.saxon.om.Axis;
+import com.icl.saxon.om.AxisEnumeration;
+import com.icl.saxon.om.NodeInfo;
+import com.icl.saxon.pattern.NodeTypeTest;
 
+import java.util.ArrayDeque;
+import java.util.Deque;
 import java.util.HashMap;
 import java.util.HashSet;
 import java.util.Map;
@@ -29,6 +35,8 @@ public final class PageIds {
     private final Set<String> taken = new HashSet<>();
     /** The next number each anchor would take. */
     private final Map<String, Integer> numbers = new HashMap<>();
+    /** Elements' places among their parents' elements, by generated id, a parent's children counted at once. */
+    private final Map<String, Integer> places = new HashMap<>();
 
     PageIds(SourceRecord source) {
         this.source = source;
@@ -66,6 +74,35 @@ public final class PageIds {
      */
     public static String later(Context context, String node, String id) {
         return PageContext.of(context).ids.give(node, id);
+    }
+
+    /**
+     * The context node's place at each level, as xsl:number level="multiple"
+     * count="*" writes it after "id-" (id-1.2.3), DocBook's id for a part
+     * without one. xsl:number counts an element's preceding siblings anew at
+     * each call, a page's sections thousands of times; here each parent's
+     * children are counted once.
+     */
+    public static String numbered(Context context) {
+        PageIds ids = PageContext.of(context).ids;
+        Deque<String> levels = new ArrayDeque<>();
+        for (NodeInfo node = context.getContextNodeInfo(); node != null && node.getNodeType() == NodeInfo.ELEMENT;
+             node = node.getParent()) {
+            levels.push(String.valueOf(ids.place(node)));
+        }
+        return "id-" + String.join(".", levels);
+    }
+
+    private int place(NodeInfo element) {
+        Integer place = places.get(element.generateId());
+        if (place == null) {
+            AxisEnumeration siblings = element.getParent().getEnumeration(Axis.CHILD, new NodeTypeTest(NodeInfo.ELEMENT));
+            for (int next = 1; siblings.hasMoreElements(); ++next) {
+                places.put(siblings.nextElement().generateId(), next);
+            }
+            place = places.get(element.generateId());
+        }
+        return place;
     }
 
     private String give(String node, String anchor) {
