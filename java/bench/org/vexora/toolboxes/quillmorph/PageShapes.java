@@ -30,6 +30,15 @@ public enum PageShapes {
     DOTTED_NAME(count -> "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">"
         + "<refnamediv><refname>" + "part.".repeat(count) + "end</refname><refpurpose>a page of one shape</refpurpose>"
         + "</refnamediv>\n<refsection><title>Shape</title><para>x</para></refsection></refentry>\n"),
+    /** count sections, each with a subsection: a contents list of two levels. */
+    SECTIONS(count -> "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">"
+        + "<refnamediv><refname>shape</refname><refpurpose>a page of one shape</refpurpose></refnamediv>\n"
+        + repeat(count, index -> "<refsection><title>Section " + index + "</title><para>x</para><refsection><title>"
+            + "Part " + index + "</title><para>y</para></refsection></refsection>\n")
+        + "</refentry>\n"),
+    /** count titled tables, each numbered and captioned. */
+    TITLED_TABLES(count -> section(repeat(count, index -> "<table><title>Table of " + index + "</title><tgroup cols=\"1\">"
+        + "<tbody><row><entry>" + index + "</entry></row></tbody></tgroup></table>\n"))),
     /** count paragraphs holding one id. */
     SHARED_ID(count -> section("<para xml:id=\"same\">x</para>".repeat(count))),
     /** Phrases nested count deep. */

@@ -28,7 +28,8 @@ public final class ShapeCostBenchmark {
     private static final Map<PageShapes, Integer> BASE = Map.of(
         PageShapes.SIBLINGS, 5000, PageShapes.PARAGRAPHS, 5000, PageShapes.TABLE_ROWS, 1000,
         PageShapes.TRAILING_BLANKS, 50000, PageShapes.LAYOUT_BLOCKS, 1000, PageShapes.REPEATED_OPTIONS, 2000,
-        PageShapes.DOTTED_NAME, 4000, PageShapes.SHARED_ID, 1000);
+        PageShapes.DOTTED_NAME, 4000, PageShapes.SHARED_ID, 1000, PageShapes.SECTIONS, 500,
+        PageShapes.TITLED_TABLES, 250);
 
     private ShapeCostBenchmark() {
     }
