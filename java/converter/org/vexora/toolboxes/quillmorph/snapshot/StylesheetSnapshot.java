@@ -1,35 +1,19 @@
 package org.vexora.toolboxes.quillmorph.snapshot;
 
-import com.esotericsoftware.kryo.Kryo;
 import com.esotericsoftware.kryo.io.Input;
 import com.esotericsoftware.kryo.io.Output;
 import com.icl.saxon.PreparedStyleSheet;
 import com.icl.saxon.om.NamePool;
 
-import java.io.BufferedInputStream;
-import java.io.DataInputStream;
-import java.io.DataOutputStream;
-import java.io.FilterInputStream;
 import java.io.IOException;
-import java.io.InputStream;
-import java.lang.reflect.Field;
-import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.Paths;
-import java.nio.file.StandardCopyOption;
-import java.nio.file.attribute.PosixFilePermissions;
-import java.security.MessageDigest;
-import java.security.NoSuchAlgorithmException;
 import java.util.ArrayList;
-import java.util.Arrays;
-import java.util.HexFormat;
 import java.util.List;
 import java.util.concurrent.Callable;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.CompletionException;
 import java.util.function.Consumer;
-import java.util.zip.CRC32;
 
 import javax.xml.transform.Templates;
 
@@ -50,29 +34,16 @@ import static org.vexora.toolboxes.quillmorph.core.Translations.say;
  * What it holds runs as code, and the key and checksum only detect
  * staleness and damage: the file and the list of classes beside it
  * (FILE.classes, the only classes it may hold) are read only when they are
- * trusted like the converter's jar, every length is checked against the
- * file before anything is allocated, and nothing is looked up by a name
- * from the payload.
+ * trusted like the converter's jar, and nothing is looked up by a name from
+ * the payload. Here the reading is driven: the file's format is
+ * SnapshotFile's, the key SnapshotKey's, the graph SnapshotKryo's.
  */
 public final class StylesheetSnapshot {
-    private static final String MAGIC = "quillmorph stylesheet snapshot 2";
     /** Saxon's node trees are deep: reading and writing them recurses far. */
     private static final long STACK_BYTES = 512L << 20;
     private static final String THREAD_NAME = "quillmorph stylesheet snapshot";
 
     private StylesheetSnapshot() {
-    }
-
-    /** A snapshot that is not read, and why. */
-    public static final class Refused extends Exception {
-        private static final long serialVersionUID = 1L;
-        /** Said whether or not reports were asked for: someone else may have put the file there. */
-        final boolean untrusted;
-
-        Refused(String reason, boolean untrusted) {
-            super(reason);
-            this.untrusted = untrusted;
-        }
     }
 
     /**
@@ -88,7 +59,7 @@ public final class StylesheetSnapshot {
             report(settings, say("compiled stylesheets read from %s in %d ms", location,
                 (System.nanoTime() - start) / 1_000_000));
             return templates;
-        } catch (Refused e) {
+        } catch (SnapshotRefused e) {
             String text = say("compiling the stylesheets: the snapshot %s is not used, as %s", location, e.getMessage());
             // Someone else may have put an untrusted file there; a snapshot the user named was meant to be used.
             if (e.untrusted || settings.snapshotNamed) {
@@ -106,13 +77,8 @@ public final class StylesheetSnapshot {
         }
     }
 
-    /** The list of classes that the snapshot at location may hold. */
-    static Path classList(Path location) {
-        return location.resolveSibling(location.getFileName() + ".classes");
-    }
-
     /** The stylesheet in the snapshot at location, made of the DocBook stylesheets at docbook. */
-    public static Templates read(Path location, Path docbook) throws Refused {
+    public static Templates read(Path location, Path docbook) throws SnapshotRefused {
         return read(location, docbook, names -> { });
     }
 
@@ -120,7 +86,7 @@ public final class StylesheetSnapshot {
      * The same, telling names of the stylesheet's name pool before the rest
      * is read; never after this returns, when the pool may be thrown away.
      */
-    public static Templates read(Path location, Path docbook, Consumer<NamePool> names) throws Refused {
+    public static Templates read(Path location, Path docbook, Consumer<NamePool> names) throws SnapshotRefused {
         Announcement announcement = new Announcement(names);
         try {
             return read(location, docbook, announcement);
@@ -150,66 +116,62 @@ public final class StylesheetSnapshot {
         }
     }
 
-    private static Templates read(Path location, Path docbook, Announcement names) throws Refused {
+    private static Templates read(Path location, Path docbook, Announcement names) throws SnapshotRefused {
         String refused = refusal(location);
         if (refused != null) {
-            throw new Refused(refused, false);
+            throw new SnapshotRefused(refused, false);
         }
-        if (!Files.isRegularFile(classList(location))) {
-            throw new Refused(say("its list of classes %s does not exist", classList(location)), false);
+        Path classList = SnapshotFile.classList(location);
+        if (!Files.isRegularFile(classList)) {
+            throw new SnapshotRefused(say("its list of classes %s does not exist", classList), false);
         }
         // Kryo's own start takes as long as loading the listed classes: the two run side by side.
         CompletableFuture<SnapshotKryo> kryo = Background.start(THREAD_NAME, STACK_BYTES, SnapshotKryo::strict);
         // What is checked is what is read: the files' real paths, whose every directory is then trusted.
         Path snapshot = trusted(location, "");
-        Path classes = trusted(classList(location), say("its list of classes %s is not trusted: ", classList(location)));
-        try (CountedInput counted = new CountedInput(new BufferedInputStream(Files.newInputStream(snapshot)));
-             DataInputStream in = new DataInputStream(counted)) {
-            Header header = new Header(in, counted, Files.size(snapshot));
-            if (!header.snapshot) {
-                throw new Refused(say("it is not a snapshot"), false);
-            }
+        Path classes = trusted(classList, say("its list of classes %s is not trusted: ", classList));
+        try {
+            SnapshotFile file = SnapshotFile.read(snapshot);
             // The graph is read while the key is checked, and thrown away if the key is stale.
-            List<String> listed = listed(Files.readAllLines(classes, StandardCharsets.UTF_8));
+            List<String> listed = SnapshotFile.classNames(classes);
             List<CompletableFuture<Class<?>>> loaded = new ArrayList<>();
             for (int index = 0; index < listed.size(); ++index) {
                 loaded.add(new CompletableFuture<>());
             }
-            CompletableFuture<Object> graph = readPayload(in, header, kryo, loaded, names);
+            CompletableFuture<Object> graph = readGraph(file.payload, kryo, loaded, names);
             // Each class is registered as soon as it is loaded here.
             load(listed, loaded);
-            String stale = header.staleness(docbook);
-            if (stale != null) {
-                throw new Refused(stale, false);
+            if (!file.key.equals(SnapshotKey.of(file.modules, docbook))) {
+                throw new SnapshotRefused(say("its stylesheets, jars or Java have changed since it was made"), false);
             }
             Object joined = joined(graph);
             Object[] read = joined instanceof Object[] ? (Object[]) joined : new Object[0];
             if (read.length != 2 || !(read[1] instanceof PreparedStyleSheet)
                 || ((PreparedStyleSheet) read[1]).getNamePool() != read[0]) {
-                throw new Refused(say("it holds no compiled stylesheet"), false);
+                throw new SnapshotRefused(say("it holds no compiled stylesheet"), false);
             }
             PreparedStyleSheet templates = (PreparedStyleSheet) read[1];
-            useAsDefault(templates.getNamePool());
+            NamePoolState.useAsDefault(templates.getNamePool());
             return templates;
-        } catch (Refused e) {
+        } catch (SnapshotRefused e) {
             throw e;
         } catch (Throwable e) {
             // Whatever went wrong, compiling gives the same stylesheet.
-            throw new Refused(say("it could not be read (%s)", e), false);
+            throw new SnapshotRefused(say("it could not be read (%s)", e), false);
         }
     }
 
     /** The real path of file once it is trusted; refused, with prefix before the reason, when it is not. */
-    private static Path trusted(Path file, String prefix) throws Refused {
+    private static Path trusted(Path file, String prefix) throws SnapshotRefused {
         Path real;
         try {
             real = file.toRealPath();
         } catch (IOException e) {
-            throw new Refused(prefix + say("it cannot be followed (%s)", e.getMessage()), true);
+            throw new SnapshotRefused(prefix + say("it cannot be followed (%s)", e.getMessage()), true);
         }
         String untrusted = TrustedFiles.refusal(real);
         if (untrusted != null) {
-            throw new Refused(prefix + untrusted, true);
+            throw new SnapshotRefused(prefix + untrusted, true);
         }
         return real;
     }
@@ -219,154 +181,12 @@ public final class StylesheetSnapshot {
         if (!Files.isRegularFile(location)) {
             return say("it does not exist");
         }
-        if (!untouched(NamePool.getDefaultNamePool())) {
+        if (!NamePoolState.defaultUntouched()) {
             // The restored stylesheet must bring its own default pool, which
             // would strand the names that others have put in the present one.
             return say("Saxon's default name pool is already in use");
         }
         return null;
-    }
-
-    /** The file's header, each length checked against what the file holds. */
-    private static final class Header {
-        final String key;
-        final List<Path> modules = new ArrayList<>();
-        final int payloadLength;
-        final long checksum;
-        final boolean snapshot;
-
-        Header(DataInputStream in, CountedInput counted, long size) throws IOException, Refused {
-            snapshot = MAGIC.equals(in.readUTF());
-            if (!snapshot) {
-                key = null;
-                payloadLength = 0;
-                checksum = 0;
-                return;
-            }
-            key = in.readUTF();
-            int count = in.readInt();
-            // Each module's path takes two bytes at least.
-            if (count < 0 || count > size / 2) {
-                throw new Refused(say("its header claims %d modules, more than the file holds", count), false);
-            }
-            for (; count > 0; --count) {
-                modules.add(Paths.get(in.readUTF()));
-            }
-            payloadLength = in.readInt();
-            checksum = in.readLong();
-            long left = size - counted.count;
-            if (payloadLength < 0 || payloadLength != left) {
-                throw new Refused(say("its header claims a payload of %d bytes, where the file holds %d", payloadLength,
-                    left), false);
-            }
-        }
-
-        /** Why the snapshot does not fit this converter, or null. */
-        String staleness(Path docbook) throws IOException {
-            return key.equals(key(modules, docbook)) ? null
-                : say("its stylesheets, jars or Java have changed since it was made");
-        }
-    }
-
-    /** Counts the bytes read through it, so that a length can be held against what is left. */
-    private static final class CountedInput extends FilterInputStream {
-        long count;
-
-        CountedInput(InputStream in) {
-            super(in);
-        }
-
-        @Override
-        public int read() throws IOException {
-            int value = super.read();
-            count += value >= 0 ? 1 : 0;
-            return value;
-        }
-
-        @Override
-        public int read(byte[] bytes, int offset, int length) throws IOException {
-            int read = super.read(bytes, offset, length);
-            count += Math.max(read, 0);
-            return read;
-        }
-    }
-
-    /** Every input of the compilation: the modules, our jars, Kryo, Java and the setting. */
-    private static String key(List<Path> modules, Path docbook) throws IOException {
-        StringBuilder key = new StringBuilder();
-        key.append(System.getProperty("java.vm.version")).append('\n');
-        key.append(docbook).append('\n');
-        // Our jars (the converter, the Saxon we build) by their content, so
-        // that an installed tree may move; the system's by where they are.
-        for (Class<?> type : Arrays.asList(StylesheetSnapshot.class, PreparedStyleSheet.class)) {
-            key.append(digest(jarOf(type))).append('\n');
-        }
-        key.append(identity(jarOf(Kryo.class)));
-        for (Path module : modules) {
-            key.append(identity(module));
-        }
-        return key.toString();
-    }
-
-    private static Path jarOf(Class<?> type) {
-        try {
-            return Paths.get(type.getProtectionDomain().getCodeSource().getLocation().toURI());
-        } catch (java.net.URISyntaxException e) {
-            throw new IllegalStateException(e);
-        }
-    }
-
-    private static String digest(Path file) throws IOException {
-        try {
-            byte[] hash = MessageDigest.getInstance("SHA-256").digest(Files.readAllBytes(file));
-            return HexFormat.of().formatHex(hash);
-        } catch (NoSuchAlgorithmException e) {
-            throw new IllegalStateException(e);
-        }
-    }
-
-    private static String identity(Path file) throws IOException {
-        if (!Files.exists(file)) {
-            return file + " missing\n";
-        }
-        // By content: a same-size edit that keeps the file's time (touch -r) is a change, and a file touched
-        // or copied anew with the same bytes is none. DocBook's modules digest in a few milliseconds.
-        return file + " " + Files.size(file) + " " + digest(file) + "\n";
-    }
-
-    /**
-     * True when nothing has put a name in the pool since the virtual machine
-     * started. A pool only grows: one that holds as many names, prefixes, URIs
-     * and signatures as a fresh pool with Saxon's standard names holds no other.
-     */
-    private static boolean untouched(NamePool pool) {
-        NamePool fresh = new NamePool();
-        fresh.loadStandardNames();
-        try {
-            return Arrays.equals(sizes(pool), sizes(fresh));
-        } catch (ReflectiveOperationException e) {
-            return false;
-        }
-    }
-
-    private static long[] sizes(NamePool pool) throws ReflectiveOperationException {
-        Object[] slots = (Object[]) field(NamePool.class, "hashslots").get(pool);
-        Field next = field(Class.forName(NamePool.class.getName() + "$NameEntry"), "nextEntry");
-        long names = 0;
-        for (Object entry : slots) {
-            for (; entry != null; entry = next.get(entry)) {
-                ++names;
-            }
-        }
-        return new long[] {names, (Short) field(NamePool.class, "prefixesUsed").get(pool),
-            (Short) field(NamePool.class, "urisUsed").get(pool),
-            ((java.util.Vector<?>) field(NamePool.class, "signatures").get(pool)).size()};
-    }
-
-    private static Field field(Class<?> type, String name) throws NoSuchFieldException {
-        Field field = type.getDeclaredField(name);
-        field.setAccessible(true);
-        return field;
     }
 
     /**
@@ -393,55 +213,7 @@ public final class StylesheetSnapshot {
             SnapshotKryo.registering(classes).writeClassAndObject(output, graph);
             return output.toBytes();
         });
-        write(location, modules, payload, names, docbook);
-    }
-
-    /** Writes payload as the snapshot at location, with the list of the classes it may hold. */
-    static void write(Path location, List<Path> modules, byte[] payload, List<String> names, Path docbook)
-        throws IOException {
-        CRC32 checksum = new CRC32();
-        checksum.update(payload);
-        writeAtomically(classList(location), file -> file.write(String.join("\n", names).concat("\n")
-            .getBytes(StandardCharsets.UTF_8)));
-        writeAtomically(location, file -> {
-            file.writeUTF(MAGIC);
-            file.writeUTF(key(modules, docbook));
-            file.writeInt(modules.size());
-            for (Path module : modules) {
-                file.writeUTF(module.toString());
-            }
-            file.writeInt(payload.length);
-            file.writeLong(checksum.getValue());
-            file.write(payload);
-        });
-    }
-
-    private interface Content {
-        void writeTo(DataOutputStream file) throws IOException;
-    }
-
-    private static void writeAtomically(Path location, Content content) throws IOException {
-        Path temporary = Files.createTempFile(location.toAbsolutePath().getParent(), ".snapshot-", ".tmp");
-        try {
-            try (DataOutputStream file = new DataOutputStream(Files.newOutputStream(temporary))) {
-                content.writeTo(file);
-            }
-            Files.setPosixFilePermissions(temporary, PosixFilePermissions.fromString("rw-r--r--"));
-            Files.move(temporary, location, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
-        } finally {
-            Files.deleteIfExists(temporary);
-        }
-    }
-
-    /** The class names of a list's lines: blank lines name none. */
-    private static List<String> listed(List<String> lines) {
-        List<String> names = new ArrayList<>();
-        for (String line : lines) {
-            if (!line.isEmpty()) {
-                names.add(line);
-            }
-        }
-        return names;
+        SnapshotFile.write(location, SnapshotKey.of(modules, docbook), modules, payload, names);
     }
 
     /** The listed class of that name, loaded and not initialised. */
@@ -473,21 +245,11 @@ public final class StylesheetSnapshot {
     }
 
     /**
-     * Starts reading the graph of the payload that in is at, once its
-     * checksum holds: with kryo, once it is made, and the classes, each
-     * registered in its turn once it is loaded.
+     * Starts reading the graph of payload: with kryo, once it is made, and
+     * the classes, each registered in its turn once it is loaded.
      */
-    private static CompletableFuture<Object> readPayload(DataInputStream in, Header header,
-        CompletableFuture<SnapshotKryo> kryo,
-        List<CompletableFuture<Class<?>>> classes, Consumer<NamePool> names) throws IOException, Refused {
-        byte[] payload = new byte[header.payloadLength];
-        in.readFully(payload);
-        CRC32 checksum = new CRC32();
-        checksum.update(payload);
-        // A damaged graph might still read, as a different stylesheet.
-        if (checksum.getValue() != header.checksum) {
-            throw new Refused(say("its checksum does not match"), false);
-        }
+    private static CompletableFuture<Object> readGraph(byte[] payload, CompletableFuture<SnapshotKryo> kryo,
+        List<CompletableFuture<Class<?>>> classes, Consumer<NamePool> names) {
         return Background.start(THREAD_NAME, STACK_BYTES, () -> {
             SnapshotKryo reader = joined(kryo);
             for (CompletableFuture<Class<?>> type : classes) {
@@ -495,13 +257,6 @@ public final class StylesheetSnapshot {
             }
             return reader.announcingNames(names).readClassAndObject(new Input(payload));
         });
-    }
-
-    /** A Controller takes Saxon's default pool: it must be the one the stylesheet's names are in. */
-    private static void useAsDefault(NamePool pool) throws ReflectiveOperationException {
-        Field defaultPool = NamePool.class.getDeclaredField("defaultNamePool");
-        defaultPool.setAccessible(true);
-        defaultPool.set(null, pool);
     }
 
     private static <T> T onLargeStack(Callable<T> work) throws Exception {

@@ -28,7 +28,7 @@ public class SnapshotTrustTest {
             StylesheetSnapshot.read(snapshot, Settings.system().docbook);
             fail("the snapshot " + snapshot + " was read");
             return null;
-        } catch (StylesheetSnapshot.Refused e) {
+        } catch (SnapshotRefused e) {
             assertFalse("a trusted file is refused quietly", e.untrusted);
             return e.getMessage();
         }
@@ -39,7 +39,8 @@ public class SnapshotTrustTest {
         Path snapshot = folder.getRoot().toPath().resolve("named.snapshot");
         Output output = new Output(1024, -1);
         SnapshotKryo.recording().writeClassAndObject(output, new Date());
-        StylesheetSnapshot.write(snapshot, List.of(), output.toBytes(), List.of("java.util.ArrayList"), Settings.system().docbook);
+        SnapshotFile.write(snapshot, SnapshotKey.of(List.of(), Settings.system().docbook), List.of(), output.toBytes(),
+            List.of("java.util.ArrayList"));
         assertEquals("it could not be read (com.esotericsoftware.kryo.KryoException: "
             + "the snapshot names a class that is not on its list)", refusal(snapshot));
     }
