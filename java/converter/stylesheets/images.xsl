@@ -8,7 +8,7 @@
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:images="java:org.vexora.toolboxes.quillmorph.page.PageImages"
-    xmlns:urls="java:org.vexora.toolboxes.quillmorph.page.SafeUrls"
+    xmlns:urls="java:org.vexora.toolboxes.quillmorph.writer.SafeUrls"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
     exclude-result-prefixes="d images urls warnings">
 

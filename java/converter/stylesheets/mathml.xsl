@@ -11,7 +11,7 @@
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:mml="http://www.w3.org/1998/Math/MathML"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    xmlns:safelist="java:org.vexora.toolboxes.quillmorph.core.Safelist"
+    xmlns:safelist="java:org.vexora.toolboxes.quillmorph.writer.Safelist"
     exclude-result-prefixes="mml warnings safelist">
 
   <!-- What a page may hold: the writer's own list, so that the two never differ. -->

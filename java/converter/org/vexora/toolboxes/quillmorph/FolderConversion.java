@@ -26,7 +26,7 @@ import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.PageInput;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
-import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 

@@ -15,7 +15,7 @@ import org.xml.sax.helpers.DefaultHandler;
 
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.NearestName;
-import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 

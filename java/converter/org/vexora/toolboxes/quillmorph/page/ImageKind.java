@@ -16,6 +16,7 @@ import org.xml.sax.helpers.DefaultHandler;
 
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
+import org.vexora.toolboxes.quillmorph.writer.SafeUrls;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 

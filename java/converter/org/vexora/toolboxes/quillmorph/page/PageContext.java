@@ -12,6 +12,7 @@ import java.util.Map;
 import java.util.Set;
 
 import org.vexora.toolboxes.quillmorph.core.PageDeadline;
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 

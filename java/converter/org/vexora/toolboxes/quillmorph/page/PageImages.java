@@ -16,6 +16,8 @@ import java.util.Map;
 
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.PageOutput;
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
+import org.vexora.toolboxes.quillmorph.writer.SafeUrls;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 

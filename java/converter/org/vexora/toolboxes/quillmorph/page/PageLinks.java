@@ -8,6 +8,8 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 
+import org.vexora.toolboxes.quillmorph.writer.SafeUrls;
+
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
 /**

@@ -8,6 +8,8 @@ import java.util.Set;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
+
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
 /**

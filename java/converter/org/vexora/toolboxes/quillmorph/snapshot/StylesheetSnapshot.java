@@ -19,7 +19,7 @@ import javax.xml.transform.Templates;
 
 import org.vexora.toolboxes.quillmorph.core.Background;
 import org.vexora.toolboxes.quillmorph.core.Settings;
-import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 

@@ -39,8 +39,9 @@ import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.page.ListingHighlighter;
 import org.vexora.toolboxes.quillmorph.page.PageContext;
-import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 import org.vexora.toolboxes.quillmorph.snapshot.StylesheetSnapshot;
+import org.vexora.toolboxes.quillmorph.writer.HtmlSyntax;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 

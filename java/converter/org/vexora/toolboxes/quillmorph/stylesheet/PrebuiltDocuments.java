@@ -24,7 +24,7 @@ import javax.xml.transform.TransformerException;
 import javax.xml.transform.sax.SAXSource;
 
 import org.vexora.toolboxes.quillmorph.core.Background;
-import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 
 /**
  * The stylesheets' own documents that every page's transformation reads

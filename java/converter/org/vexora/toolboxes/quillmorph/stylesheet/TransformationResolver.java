@@ -16,7 +16,7 @@ import org.xml.sax.InputSource;
 
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
-import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 

@@ -24,7 +24,7 @@ import javax.xml.transform.sax.SAXSource;
 import org.junit.BeforeClass;
 import org.junit.Test;
 import org.vexora.toolboxes.quillmorph.core.Settings;
-import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 import org.vexora.toolboxes.quillmorph.snapshot.StylesheetSnapshot;
 
 /**

@@ -15,7 +15,7 @@ import org.junit.runner.RunWith;
 import org.junit.runners.Parameterized;
 
 import org.vexora.toolboxes.quillmorph.core.Settings;
-import org.vexora.toolboxes.quillmorph.page.PageWarnings;
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 
 /**
  * What the stylesheets may read: DocBook's own files, however their URI is

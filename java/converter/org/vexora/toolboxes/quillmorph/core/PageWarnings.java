@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph.page;
+package org.vexora.toolboxes.quillmorph.core;
 
 import java.io.PrintStream;
 import java.util.ArrayList;

@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph.stylesheet;
+package org.vexora.toolboxes.quillmorph.writer;
 
 import java.util.LinkedHashSet;
 import java.util.Locale;

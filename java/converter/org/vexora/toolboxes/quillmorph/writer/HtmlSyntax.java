@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph.stylesheet;
+package org.vexora.toolboxes.quillmorph.writer;
 
 import com.icl.saxon.om.NamePool;
 import com.icl.saxon.output.HTMLEmitter;
@@ -22,9 +22,7 @@ import javax.xml.transform.TransformerException;
 import org.xml.sax.Attributes;
 
 import org.vexora.toolboxes.quillmorph.core.PageDeadline;
-import org.vexora.toolboxes.quillmorph.page.PageWarnings;
-import org.vexora.toolboxes.quillmorph.core.Safelist;
-import org.vexora.toolboxes.quillmorph.page.SafeUrls;
+import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 

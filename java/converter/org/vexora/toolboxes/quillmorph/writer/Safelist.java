@@ -1,4 +1,4 @@
-package org.vexora.toolboxes.quillmorph.core;
+package org.vexora.toolboxes.quillmorph.writer;
 
 import java.util.Collections;
 import java.util.Locale;

@@ -1,9 +1,8 @@
-package org.vexora.toolboxes.quillmorph.page;
+package org.vexora.toolboxes.quillmorph.writer;
 
 import java.util.Locale;
 import java.util.regex.Pattern;
 
-import org.vexora.toolboxes.quillmorph.core.Safelist;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
@@ -34,7 +33,7 @@ public final class SafeUrls {
     }
 
     /** The scheme as a browser reads it, in lower case, or null for a relative reference. */
-    static String scheme(String url) {
+    public static String scheme(String url) {
         return schemeOfRead(read(url));
     }
 
@@ -89,7 +88,7 @@ public final class SafeUrls {
      * would make "a:b.html" the scheme a:, a slash and a backslash are
      * percent-encoded, and so is anything that is not a plain URL character.
      */
-    static String relative(String name) {
+    public static String relative(String name) {
         StringBuilder url = new StringBuilder();
         byte[] bytes = name.getBytes(java.nio.charset.StandardCharsets.UTF_8);
         for (byte value : bytes) {
