@@ -38,11 +38,20 @@ std::string executableDirectory()
     return executable.substr(0, executable.rfind('/'));
 }
 
+// The build's class path, whose relative entries are relative to home.
+std::string classPathFrom(const std::string &home)
+{
+    std::istringstream entries(VEXORA_CLASSPATH_FROM_BIN);
+    std::string classPath;
+    for (std::string entry; std::getline(entries, entry, ':');)
+        classPath += (classPath.empty() ? "" : ":") + (entry.front() == '/' ? entry : home + "/" + entry);
+    return classPath;
+}
+
 struct Settings {
     std::string home = executableDirectory();
     std::string module = home + "/" VEXORA_MODULE_FROM_BIN;
-    std::string classPath =
-        home + "/" VEXORA_CONVERTER_FROM_BIN ":" + home + "/" VEXORA_SAXON_FROM_BIN ":" VEXORA_SYSTEM_CLASSPATH;
+    std::string classPath = classPathFrom(home);
     std::string localeDirectory = home + "/" VEXORA_LOCALEDIR_FROM_BIN;
     std::string snapshot = home + "/" VEXORA_SNAPSHOT_FROM_BIN;
     // Named by the user (--snapshot, VEXORA_SNAPSHOT), whatever the path: one that is not used is said.
