@@ -3,6 +3,8 @@ package org.vexora.toolboxes.quillmorph.snapshot;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assume.assumeTrue;
 
+import java.io.File;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.attribute.PosixFilePermissions;
@@ -16,10 +18,26 @@ import org.junit.rules.TemporaryFolder;
 import org.junit.runner.RunWith;
 import org.junit.runners.Parameterized;
 
-/** Which files are trusted like the converter's jar: the file and every folder up to the root. */
+/**
+ * Which files are trusted like the converter's jar: the file and every
+ * folder up to the root. The rows for a user who is not root have their
+ * fixture made by root in a folder of nobody's, under the build tree, and
+ * are checked in a virtual machine that runs as nobody.
+ */
 @RunWith(Parameterized.class)
 public class TrustedFilesTest {
     private static final boolean ROOT = "root".equals(System.getProperty("user.name"));
+    private static final Path SETPRIV = Path.of("/usr/bin/setpriv");
+
+    /** Who makes the fixture and who checks it. */
+    private enum Who {
+        /** The user running the tests, in their own folder. */
+        USER,
+        /** Root makes files of another user; root checks. */
+        ROOT,
+        /** Root makes the fixture in nobody's folder; nobody checks. */
+        NOBODY
+    }
 
     /** Makes the file to check under a folder of the user's own; DIR in the reason stands for that folder. */
     private interface Fixture {
@@ -29,31 +47,40 @@ public class TrustedFilesTest {
     @Parameterized.Parameters(name = "{0}")
     public static Collection<Object[]> rows() {
         return List.of(
-            row("the user's own file in the user's own folders", false, null,
+            row("the user's own file in the user's own folders", Who.USER, null,
                 folder -> file(folder, "rw-r--r--")),
-            row("a file its group may write", false, "it is writable by its group or by others",
+            row("a file its group may write", Who.USER, "it is writable by its group or by others",
                 folder -> file(folder, "rw-rw-r--")),
-            row("a file others may write", false, "it is writable by its group or by others",
+            row("a file others may write", Who.USER, "it is writable by its group or by others",
                 folder -> file(folder, "rw-r--rw-")),
-            row("a folder above that others may write", false, "its directory DIR/above is writable by others",
+            row("a folder above that others may write", Who.USER, "its directory DIR/above is writable by others",
                 folder -> file(mode(Files.createDirectories(folder.resolve("above/sub")).getParent(), "rwxrwxrwx")
                     .resolve("sub"), "rw-r--r--")),
-            row("a folder above that its group may write", false, "its directory DIR/above is writable by others",
+            row("a folder above that its group may write", Who.USER, "its directory DIR/above is writable by others",
                 folder -> file(mode(Files.createDirectories(folder.resolve("above/sub")).getParent(), "rwxrwxr-x")
                     .resolve("sub"), "rw-r--r--")),
-            row("the user's own file in a sticky folder", false, null,
+            row("the user's own file in a sticky folder", Who.USER, null,
                 folder -> file(sticky(Files.createDirectory(folder.resolve("sticky"))), "rw-r--r--")),
-            row("a file of another user", true, "it belongs to nobody, not to root",
+            row("a file of another user", Who.ROOT, "it belongs to nobody, not to root",
                 folder -> owned(file(folder, "rw-r--r--"), "nobody")),
-            row("another user's file in a sticky folder", true, "it belongs to nobody, not to root",
+            row("another user's file in a sticky folder is refused for its owner", Who.ROOT, "it belongs to nobody, not to root",
                 folder -> owned(file(sticky(Files.createDirectory(folder.resolve("sticky"))), "rw-r--r--"), "nobody")),
-            row("a folder of another user above", true, "its directory DIR/theirs belongs to nobody, not to root",
+            row("a folder of another user above", Who.ROOT, "its directory DIR/theirs belongs to nobody, not to root",
                 folder -> file(owned(Files.createDirectories(folder.resolve("theirs/sub")).getParent(), "nobody")
-                    .resolve("sub"), "rw-r--r--")));
+                    .resolve("sub"), "rw-r--r--")),
+            row("root's file in the user's folder, for a user who is not root", Who.NOBODY, null,
+                folder -> file(folder, "rw-r--r--")),
+            row("root's folder in the user's sticky folder, for a user who is not root", Who.NOBODY,
+                "its directory DIR/sticky is writable by others and DIR/sticky/roots is not nobody's",
+                folder -> file(Files.createDirectory(sticky(owned(Files.createDirectory(folder.resolve("sticky")),
+                    "nobody")).resolve("roots")), "rw-r--r--")),
+            row("another user's file for a user who is not root", Who.NOBODY,
+                "it belongs to daemon, not to root or to nobody",
+                folder -> owned(file(folder, "rw-r--r--"), "daemon")));
     }
 
-    private static Object[] row(String name, boolean needsRoot, String reason, Fixture fixture) {
-        return new Object[] {name, needsRoot, reason, fixture};
+    private static Object[] row(String name, Who who, String reason, Fixture fixture) {
+        return new Object[] {name, who, reason, fixture};
     }
 
     private static Path file(Path folder, String mode) throws Exception {
@@ -77,20 +104,38 @@ public class TrustedFilesTest {
     @Parameterized.Parameter(0)
     public String name;
     @Parameterized.Parameter(1)
-    public boolean needsRoot;
+    public Who who;
     @Parameterized.Parameter(2)
     public String reason;
     @Parameterized.Parameter(3)
     public Fixture fixture;
 
     @Rule
-    public TemporaryFolder folder = new TemporaryFolder();
+    public TemporaryFolder folder = new TemporaryFolder(new File(System.getProperty("quillmorph.test.scratch", ".")));
 
     @Test
     public void trustsOnlyWhatNobodyElseCanSwap() throws Exception {
-        assumeTrue("files of another user need root to make", !needsRoot || ROOT);
+        assumeTrue("files of another user need root to make", who == Who.USER || ROOT);
         Path root = folder.getRoot().toPath().toRealPath();
+        if (who == Who.NOBODY) {
+            assumeTrue("checking as nobody needs setpriv", Files.isExecutable(SETPRIV));
+            mode(root, "rwxr-xr-x");
+            root = owned(Files.createDirectory(root.resolve("nobodys")), "nobody");
+            assumeTrue("the build tree's folders are trusted by nobody", refusalAsNobody(root) == null);
+        }
         Path file = fixture.make(root).toRealPath();
-        assertEquals(reason == null ? null : reason.replace("DIR", root.toString()), TrustedFiles.refusal(file));
+        String refused = who == Who.NOBODY ? refusalAsNobody(file) : TrustedFiles.refusal(file);
+        assertEquals(reason == null ? null : reason.replace("DIR", root.toString()), refused);
+    }
+
+    /** TrustedFiles' refusal of file in a virtual machine run as nobody. */
+    private static String refusalAsNobody(Path file) throws Exception {
+        Process probe = new ProcessBuilder(SETPRIV.toString(), "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+            Path.of(System.getProperty("java.home"), "bin", "java").toString(), "-XX:-UsePerfData",
+            "-cp", System.getProperty("java.class.path"), TrustedFilesProbe.class.getName(), file.toString())
+            .redirectError(ProcessBuilder.Redirect.INHERIT).start();
+        String said = new String(probe.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        assertEquals("the probe ran as nobody", 0, probe.waitFor());
+        return said.equals(TrustedFilesProbe.TRUSTED) ? null : said;
     }
 }
