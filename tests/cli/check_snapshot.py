@@ -36,10 +36,22 @@ def convert(options, output, snapshot, docbook=None, classpath=None):
         command += ["--classpath", classpath]
     run = subprocess.run(command, input=statements, capture_output=True, text=True)
     reports = [line for line in run.stderr.splitlines() if line.startswith("quillmorph: ")
-               and ("snapshot" in line or "compiled stylesheets" in line)]
+               and ("snapshot" in line or "compiled stylesheets" in line)
+               and not line.startswith("quillmorph: the first page took")]
     if len(reports) != 1:
         sys.exit("expected one report of the stylesheets, got:\n" + run.stderr)
     return reports[0]
+
+
+def documents_taken(options, snapshot):
+    """What the first page, an English one, says of the documents built ahead of it."""
+    english = next(page for page in options.pages if 'xml:lang="en"' in open(page, encoding="utf-8").read())
+    run = subprocess.run([options.vexora, "--snapshot", snapshot, "--docbook-xsl", options.docbook,
+                          "-J", "-Dquillmorph.snapshot.report=true",
+                          "-e", 'XMLConvert5("%s", "%s")' % (english, os.path.join(options.work, "english.html"))],
+                         capture_output=True, text=True)
+    taken = [line for line in run.stderr.splitlines() if line.startswith("quillmorph: the first page took")]
+    return taken[0] if len(taken) == 1 else run.stderr
 
 
 def header_length(data):
@@ -87,6 +99,16 @@ def main():
     snapshot_output = os.path.join(options.work, "snapshot")
     expect("with the built snapshot", convert(options, snapshot_output, options.snapshot),
            "compiled stylesheets read from", snapshot_output)
+
+    # The documents built ahead are the ones an English first page reads (a page of
+    # another language reads its own language's words instead of English).
+    for what, snapshot in (("with the built snapshot", options.snapshot),
+                           ("compiling", os.path.join(options.work, "none.snapshot"))):
+        said = documents_taken(options, snapshot)
+        ok = "took all" in said
+        print("an English first page takes every document built ahead of it, %s: %s (%s)"
+              % (what, "ok" if ok else "FAILED", said))
+        failed = failed or not ok
 
     # A copy of the DocBook tree, its own snapshot, then one stylesheet touched.
     docbook = os.path.join(options.work, "docbook-xsl-ns")

@@ -186,7 +186,7 @@ public final class DocBookStylesheet {
         transformer.setParameter(WRONG_ROOT_PARAMETER, WRONG_ROOT);
         transformer.setParameter(PageContext.PARAMETER, page);
         transformer.setParameter(REMOTE_MEDIA_PARAMETER, settings.remoteMedia ? 1 : 0);
-        return new PageTransformer(transformer);
+        return new PageTransformer(transformer, documents);
     }
 
     /**
@@ -197,10 +197,13 @@ public final class DocBookStylesheet {
      */
     public final class PageTransformer implements AutoCloseable {
         public final Transformer transformer;
+        /** What was built ahead for the first transformer, which this is when not null. */
+        private final PrebuiltDocuments documents;
         private boolean succeeded;
 
-        private PageTransformer(Transformer transformer) {
+        private PageTransformer(Transformer transformer, PrebuiltDocuments documents) {
             this.transformer = transformer;
+            this.documents = documents;
         }
 
         /** The page was converted: the transformer goes back as it is. */
@@ -210,6 +213,15 @@ public final class DocBookStylesheet {
 
         @Override
         public void close() {
+            if (documents != null && settings.snapshotReport) {
+                // A document built ahead and not taken is a name spelt differently, or one no page reads.
+                List<String> untaken = documents.untaken();
+                String text = untaken.isEmpty()
+                    ? say("the first page took all %d documents built ahead of it", documents.count())
+                    : say("the first page took %d of the %d documents built ahead of it, not %s",
+                        documents.count() - untaken.size(), documents.count(), String.join(", ", untaken));
+                System.err.println(PageWarnings.printable("quillmorph: " + text));
+            }
             if (!succeeded) {
                 transformer.reset();
             }

@@ -43,8 +43,8 @@ import org.vexora.toolboxes.quillmorph.core.PageWarnings;
  */
 final class PrebuiltDocuments {
     /** In the order a transformation asks for them. */
-    private static final String[] DOCBOOK_DOCUMENTS = {"VERSION.xsl", "common/l10n.xml", "common/en.xml",
-        "common/l10n.xsl"};
+    static final List<String> DOCBOOK_DOCUMENTS = List.of("VERSION.xsl", "common/l10n.xml", "common/en.xml",
+        "common/l10n.xsl");
     private static final String[] LAYER_DOCUMENTS = {"words.xml"};
 
     private final NamePool names;
@@ -154,6 +154,16 @@ final class PrebuiltDocuments {
             }
         }
         return true;
+    }
+
+    /** How many documents were built ahead. */
+    int count() {
+        return futures.size();
+    }
+
+    /** The names of the documents not taken yet, in order. */
+    List<String> untaken() {
+        return documents.keySet().stream().sorted().toList();
     }
 
     /**

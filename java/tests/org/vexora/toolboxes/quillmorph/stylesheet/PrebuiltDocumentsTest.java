@@ -31,12 +31,11 @@ import org.vexora.toolboxes.quillmorph.snapshot.StylesheetSnapshot;
  * Runs in a JVM of its own with the built snapshot configured: the
  * stylesheets' documents built while the snapshot is read are, node for
  * node and line for line, the trees a page's transformer builds, and each
- * is given out once.
+ * is given out once. That the first page takes each of them, the snapshot
+ * check of the vexora command says (its report).
  */
 public class PrebuiltDocumentsTest {
     private static final Path DOCBOOK = Settings.system().docbook;
-    /** What the transformation asks for, as the resolver names it; VERSION.xsl is one the rules strip. */
-    private static final String[] DOCUMENTS = {"VERSION.xsl", "common/l10n.xml", "common/en.xml", "common/l10n.xsl"};
 
     private static PreparedStyleSheet stylesheet;
     private static NamePool announced;
@@ -69,7 +68,7 @@ public class PrebuiltDocumentsTest {
         Controller page = (Controller) stylesheet.newTransformer();
         page.setLineNumbering(true);
         TransformationResolver resolver = new TransformationResolver(DOCBOOK, new PageWarnings(""), null);
-        for (String document : DOCUMENTS) {
+        for (String document : PrebuiltDocuments.DOCBOOK_DOCUMENTS) {
             String uri = "file:" + DOCBOOK.toAbsolutePath().resolve(document).toUri().getRawPath();
             DocumentInfo own = page.makeBuilder().build((SAXSource) resolver.resolve(uri, null));
             DocumentInfo prebuilt = documents.take(name(document));
