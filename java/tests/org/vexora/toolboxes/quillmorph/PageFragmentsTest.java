@@ -84,7 +84,11 @@ public class PageFragmentsTest {
             holds("manpage: the first table's region", "manpage", "aria-label=\"Table 1\""),
             holds("manpage: the second table's region", "manpage", "aria-label=\"Table 2\""),
             holds("manpage: a column header's scope", "manpage", "<th scope=\"col\""),
-            lacks("manpage: no blank ends a line", "manpage", " \n"));
+            lacks("manpage: no blank ends a line", "manpage", " \n"),
+            // Its source's paragraph and listing have lines that end in blanks, which only the writer drops.
+            lacks("listing: no blank ends a line of a paragraph or a listing", "listing", " \n"),
+            holds("listing: a listing line's blanks dropped at its end only", "listing",
+                "t_0 = <span class=\"hl-number\">1.5</span>;\n"));
     }
 
     private static Object[] holds(String name, String page, String fragment) {
