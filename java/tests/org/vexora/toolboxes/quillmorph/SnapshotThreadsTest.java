@@ -1,6 +1,7 @@
 package org.vexora.toolboxes.quillmorph;
 
 import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertTrue;
 
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -17,9 +18,9 @@ import org.junit.rules.TemporaryFolder;
 
 /**
  * Runs in a JVM of its own with the built snapshot configured: the
- * documents of DocBook's that the snapshot brings are shared by the
- * transformers of every thread, and each thread's pages come out as one
- * thread's do.
+ * stylesheet read from it serves eight threads at once, and each thread's
+ * pages come out byte for byte as one thread's do. (That the documents
+ * built ahead go to the first page alone is PrebuiltDocumentsTest's.)
  */
 public class SnapshotThreadsTest {
     private static final Path EXAMPLES = Paths.get(System.getProperty("quillmorph.examples", "examples"));
@@ -29,10 +30,13 @@ public class SnapshotThreadsTest {
     public TemporaryFolder folder = new TemporaryFolder();
 
     @Test
-    public void threadsShareTheSnapshotsDocuments() throws Exception {
+    public void eightThreadsConvertAsOneDoes() throws Exception {
         Path alone = folder.newFolder("alone").toPath();
         for (String page : PAGES) {
-            new XMLConvert5().process(EXAMPLES.resolve(page + ".xml").toString(), alone.resolve(page + ".html").toString());
+            String said = StandardError.of(EXAMPLES.resolve(page + ".xml"), alone.resolve(page + ".html"));
+            if (page.equals(PAGES[0])) {
+                assertTrue(said, said.contains("compiled stylesheets read from"));
+            }
         }
         ExecutorService threads = Executors.newFixedThreadPool(8);
         try {
