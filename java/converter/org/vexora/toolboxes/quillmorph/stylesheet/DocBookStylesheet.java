@@ -101,40 +101,48 @@ public final class DocBookStylesheet {
      * by the next page.
      */
     Templates templates() throws ConversionException {
-        Templates compiled = templates;
-        if (compiled == null) {
+        Templates made = templates;
+        if (made == null) {
+            // Pages wait for the first to make it: one snapshot read or compilation per converter.
             synchronized (this) {
-                compiled = templates;
-                if (compiled == null) {
-                    CompletableFuture<Void> warming = warmUp();
-                    // The stylesheets' documents are built from the moment the snapshot's names are read.
-                    AtomicReference<PrebuiltDocuments> documents = new AtomicReference<>();
-                    compiled = fromSnapshot(names -> {
-                        if (documents.get() == null) {
-                            documents.set(PrebuiltDocuments.start(names, settings.docbook));
-                        }
-                    });
-                    if (compiled == null) {
-                        // Built into a pool that is thrown away, if any.
-                        PrebuiltDocuments stale = documents.getAndSet(null);
-                        if (stale != null) {
-                            stale.stylesheetMissing();
-                        }
-                        compiled = compile(settings.docbook, new ArrayList<>());
-                    }
-                    if (documents.get() == null) {
-                        documents.set(PrebuiltDocuments.start(((PreparedStyleSheet) compiled).getNamePool(),
-                            settings.docbook));
-                    }
-                    documents.get().stylesheetReady(compiled);
-                    // The first page finds everything warm rather than meeting half of it itself.
-                    warming.join();
-                    prebuilt.set(documents.get());
-                    templates = compiled;
+                made = templates;
+                if (made == null) {
+                    made = make();
+                    templates = made;
                 }
             }
         }
-        return compiled;
+        return made;
+    }
+
+    /**
+     * Reads or compiles the stylesheet, with the first page's documents
+     * built beside it from the moment its names exist, and the warm-up.
+     */
+    private Templates make() throws ConversionException {
+        CompletableFuture<Void> warming = warmUp();
+        AtomicReference<PrebuiltDocuments> documents = new AtomicReference<>();
+        Templates made = fromSnapshot(names -> {
+            if (documents.get() == null) {
+                documents.set(PrebuiltDocuments.start(names, settings.docbook));
+            }
+        });
+        if (made == null) {
+            // Built into a pool that is thrown away, if any.
+            PrebuiltDocuments stale = documents.getAndSet(null);
+            if (stale != null) {
+                stale.stylesheetMissing();
+            }
+            made = compile(settings.docbook, new ArrayList<>());
+        }
+        if (documents.get() == null) {
+            documents.set(PrebuiltDocuments.start(((PreparedStyleSheet) made).getNamePool(), settings.docbook));
+        }
+        documents.get().stylesheetReady(made);
+        // The first page finds everything warm rather than meeting half of it itself.
+        warming.join();
+        prebuilt.set(documents.get());
+        return made;
     }
 
     /**
