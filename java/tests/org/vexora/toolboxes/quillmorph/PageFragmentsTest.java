@@ -85,18 +85,34 @@ public class PageFragmentsTest {
             holds("manpage: the second table's region", "manpage", "aria-label=\"Table 2\""),
             holds("manpage: a column header's scope", "manpage", "<th scope=\"col\""),
             lacks("manpage: no blank ends a line", "manpage", " \n"),
+            holds("manpage: a list after a listing in kept lines is a block, not a run of lines", "manpage",
+                "int main(void)\n{\n    return 0;\n}</pre><div class=\"itemizedlist\"><ul class=\"itemizedlist\">"),
+            once("manpage: the id of kept lines that hold blocks, once", "manpage", "id=\"manpage_example_code\""),
+            holds("manpage: a refsect2's heading links to its own id", "manpage",
+                "<h3>MORE EXAMPLES<a class=\"self-link\" href=\"#manpage_example_more\""),
+            holds("manpage: a refsect3's heading links to its own id", "manpage",
+                "<h4>THE LAST EXAMPLE<a class=\"self-link\" href=\"#manpage_example_most\""),
             // Its source's paragraph and listing have lines that end in blanks, which only the writer drops.
             lacks("listing: no blank ends a line of a paragraph or a listing", "listing", " \n"),
             holds("listing: a listing line's blanks dropped at its end only", "listing",
                 "t_0 = <span class=\"hl-number\">1.5</span>;\n"));
     }
 
+    /** How often the page holds the fragment: at least once, never, or exactly once. */
+    private enum Times {
+        SOME, NONE, ONCE
+    }
+
     private static Object[] holds(String name, String page, String fragment) {
-        return new Object[] {name, page, fragment, true};
+        return new Object[] {name, page, fragment, Times.SOME};
     }
 
     private static Object[] lacks(String name, String page, String fragment) {
-        return new Object[] {name, page, fragment, false};
+        return new Object[] {name, page, fragment, Times.NONE};
+    }
+
+    private static Object[] once(String name, String page, String fragment) {
+        return new Object[] {name, page, fragment, Times.ONCE};
     }
 
     @Parameterized.Parameter(0)
@@ -106,7 +122,7 @@ public class PageFragmentsTest {
     @Parameterized.Parameter(2)
     public String fragment;
     @Parameterized.Parameter(3)
-    public boolean held;
+    public Times times;
 
     private static synchronized String converted(String page) throws Exception {
         String html = CONVERTED.get(page);
@@ -121,6 +137,11 @@ public class PageFragmentsTest {
 
     @Test
     public void thePageHoldsWhatItsReaderNeeds() throws Exception {
-        assertEquals(fragment, held, converted(page).contains(fragment));
+        String html = converted(page);
+        int first = html.indexOf(fragment);
+        assertEquals("the page holds " + fragment, times != Times.NONE, first >= 0);
+        if (times == Times.ONCE) {
+            assertEquals("the page holds twice " + fragment, -1, html.indexOf(fragment, first + 1));
+        }
     }
 }
