@@ -37,7 +37,7 @@ def convert(options, output, snapshot, docbook=None, classpath=None):
     run = subprocess.run(command, input=statements, capture_output=True, text=True)
     reports = [line for line in run.stderr.splitlines() if line.startswith("quillmorph: ")
                and ("snapshot" in line or "compiled stylesheets" in line)
-               and not line.startswith("quillmorph: the first page took")]
+               and not line.startswith("quillmorph: the first page took") and "DocBook's schema" not in line]
     if len(reports) != 1:
         sys.exit("expected one report of the stylesheets, got:\n" + run.stderr)
     return reports[0]
@@ -50,8 +50,9 @@ def documents_taken(options, snapshot):
                           "-J", "-Dquillmorph.snapshot.report=true",
                           "-e", 'XMLConvert5("%s", "%s")' % (english, os.path.join(options.work, "english.html"))],
                          capture_output=True, text=True)
-    taken = [line for line in run.stderr.splitlines() if line.startswith("quillmorph: the first page took")]
-    return taken[0] if len(taken) == 1 else run.stderr
+    taken = [line for line in run.stderr.splitlines() if line.startswith("quillmorph: the first page took")
+             or "DocBook's schema" in line]
+    return " / ".join(taken)
 
 
 def header_length(data):
@@ -102,10 +103,11 @@ def main():
 
     # The documents built ahead are the ones an English first page reads (a page of
     # another language reads its own language's words instead of English).
-    for what, snapshot in (("with the built snapshot", options.snapshot),
-                           ("compiling", os.path.join(options.work, "none.snapshot"))):
+    # DocBook's schema comes from the snapshot beside the stylesheet's when that one is used.
+    for what, snapshot, schema in (("with the built snapshot", options.snapshot, "DocBook's schema read from"),
+                                   ("compiling", os.path.join(options.work, "none.snapshot"), None)):
         said = documents_taken(options, snapshot)
-        ok = "took all" in said
+        ok = "took all" in said and (schema in said if schema else "DocBook's schema" not in said)
         print("an English first page takes every document built ahead of it, %s: %s (%s)"
               % (what, "ok" if ok else "FAILED", said))
         failed = failed or not ok
@@ -115,7 +117,7 @@ def main():
     shutil.copytree(options.docbook, docbook, symlinks=True)
     copied_snapshot = os.path.join(options.work, "copied.snapshot")
     subprocess.run([options.java, "-cp", options.classpath, "-Dquillmorph.docbook.xsl=" + docbook,
-                    "org.vexora.toolboxes.quillmorph.stylesheet.SnapshotMaker", copied_snapshot], check=True)
+                    "org.vexora.toolboxes.quillmorph.SnapshotMaker", copied_snapshot], check=True)
     fresh_output = os.path.join(options.work, "copied")
     expect("with a snapshot of the copied tree", convert(options, fresh_output, copied_snapshot, docbook),
            "compiled stylesheets read from", fresh_output)

@@ -32,7 +32,7 @@ snapshot_report() {
 }
 snapshot_report | grep -q "compiled stylesheets read from /usr/bin/../share/quillmorph/java/quillmorph.snapshot" || {
   echo "FAILED: the installed snapshot is not used"; snapshot_report; exit 1; }
-docbook=$(sed -n 's/^interest-noawait //p' "$build/debian/triggers")
+docbook=$(sed -n '1s/^interest-noawait //p' "$build/debian/triggers")
 module=$docbook/common/common.xsl
 kept=$work/common.xsl.kept
 cp -p "$module" "$kept"

@@ -20,6 +20,7 @@ import org.vexora.toolboxes.quillmorph.check.PageBytes;
 import org.vexora.toolboxes.quillmorph.check.PageDamage;
 import org.vexora.toolboxes.quillmorph.check.ParseErrors;
 import org.vexora.toolboxes.quillmorph.check.StructureCheck;
+import org.vexora.toolboxes.quillmorph.core.Background;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.MessageText;
@@ -34,6 +35,7 @@ import org.vexora.toolboxes.quillmorph.page.PageIndexes;
 import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 import org.vexora.toolboxes.quillmorph.page.SourceRecord;
 import org.vexora.toolboxes.quillmorph.page.UnmatchedElements;
+import org.vexora.toolboxes.quillmorph.snapshot.SchemaSnapshot;
 import org.vexora.toolboxes.quillmorph.stylesheet.DocBookStylesheet;
 import org.vexora.toolboxes.quillmorph.writer.HtmlSyntax;
 import org.vexora.toolboxes.quillmorph.stylesheet.MessageCollector;
@@ -66,9 +68,12 @@ public final class Converter {
 
     public Converter(Settings settings) {
         this.settings = settings;
-        this.schema = new DocBookSchema(settings.schema);
-        this.folders = new FolderConversion(this, settings.threads);
         this.stylesheet = new DocBookStylesheet(settings);
+        // The schema's snapshot is read once the stylesheet's is, with Kryo's code compiled by then.
+        this.schema = new DocBookSchema(settings.schema, stylesheet.fromSnapshot().thenCompose(read -> read
+            ? Background.start("quillmorph schema snapshot", () -> SchemaSnapshot.load(settings))
+            : CompletableFuture.completedFuture(null)));
+        this.folders = new FolderConversion(this, settings.threads);
     }
 
     /** The converter of the virtual machine's properties, made once: what the interpreter's command uses. */

@@ -5,6 +5,7 @@ import com.thaiopensource.validate.IncorrectSchemaException;
 import com.thaiopensource.validate.Schema;
 import com.thaiopensource.validate.ValidateProperty;
 import com.thaiopensource.validate.rng.SAXSchemaReader;
+import com.thaiopensource.xml.sax.XMLReaderCreator;
 
 import java.io.IOException;
 import java.nio.file.Files;
@@ -15,6 +16,7 @@ import java.util.concurrent.CompletionException;
 import java.util.function.Supplier;
 
 import org.xml.sax.InputSource;
+import org.xml.sax.SAXParseException;
 import org.xml.sax.SAXException;
 import org.xml.sax.XMLReader;
 import org.xml.sax.helpers.DefaultHandler;
@@ -43,7 +45,17 @@ public final class DocBookSchema {
 
     /** Starts reading the schema at file. */
     public DocBookSchema(Path file) {
-        this.read = Background.start("quillmorph schema", () -> read(file));
+        this(file, CompletableFuture.completedFuture(null));
+    }
+
+    /**
+     * The schema at file as prepared gives it (read from a snapshot), or,
+     * when that gives none, read from the file then.
+     */
+    public DocBookSchema(Path file, CompletableFuture<Schema> prepared) {
+        this.read = prepared.exceptionally(failure -> null).thenCompose(schema -> schema != null
+            ? CompletableFuture.completedFuture(new Read(schema, new SchemaNames(file), null))
+            : Background.start("quillmorph schema", () -> read(file)));
     }
 
     /**
@@ -92,27 +104,38 @@ public final class DocBookSchema {
                 + "Java property quillmorph.docbook.schema)", file));
         }
         try {
-            PropertyMapBuilder properties = new PropertyMapBuilder();
-            properties.put(ValidateProperty.XML_READER_CREATOR, DocBookSchema::reader);
-            properties.put(ValidateProperty.ERROR_HANDLER, new DefaultHandler() {
-                @Override
-                public void error(org.xml.sax.SAXParseException e) throws SAXException {
-                    throw e;
-                }
-            });
-            Schema schema = SAXSchemaReader.getInstance()
-                .createSchema(new InputSource(file.toUri().toString()), properties.toPropertyMap());
-            return new Read(schema, new SchemaNames(file), null);
+            return new Read(compile(file), new SchemaNames(file), null);
         } catch (IOException | SAXException | IncorrectSchemaException | RuntimeException e) {
             return new Read(null, null, say("DocBook's schema %s cannot be read: %s", file, e.getMessage()));
         }
     }
 
-    private static XMLReader reader() throws SAXException {
-        try {
-            return SecureParsers.reader();
-        } catch (ConversionException e) {
-            throw new SAXException(e.getMessage(), e);
+    /** The schema at file, compiled. */
+    public static Schema compile(Path file) throws IOException, SAXException, IncorrectSchemaException {
+        PropertyMapBuilder properties = new PropertyMapBuilder();
+        properties.put(ValidateProperty.XML_READER_CREATOR, new SecureReaders());
+        properties.put(ValidateProperty.ERROR_HANDLER, new SchemaErrors());
+        return SAXSchemaReader.getInstance().createSchema(new InputSource(file.toUri().toString()),
+            properties.toPropertyMap());
+    }
+
+    /** The schema is read through the secure parser. Named, not a lambda: the compiled schema keeps it. */
+    private static final class SecureReaders implements XMLReaderCreator {
+        @Override
+        public XMLReader createXMLReader() throws SAXException {
+            try {
+                return SecureParsers.reader();
+            } catch (ConversionException e) {
+                throw new SAXException(e.getMessage(), e);
+            }
+        }
+    }
+
+    /** An error in the schema is a schema that cannot be read. */
+    private static final class SchemaErrors extends DefaultHandler {
+        @Override
+        public void error(SAXParseException e) throws SAXException {
+            throw e;
         }
     }
 }

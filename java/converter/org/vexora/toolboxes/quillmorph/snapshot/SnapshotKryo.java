@@ -6,6 +6,7 @@ import com.esotericsoftware.kryo.Registration;
 import com.esotericsoftware.kryo.Serializer;
 import com.esotericsoftware.kryo.io.Input;
 import com.esotericsoftware.kryo.io.Output;
+import com.esotericsoftware.kryo.serializers.FieldSerializer;
 import com.esotericsoftware.kryo.util.DefaultClassResolver;
 import com.esotericsoftware.kryo.util.MapReferenceResolver;
 import com.icl.saxon.om.NamePool;
@@ -17,7 +18,9 @@ import java.io.ObjectInputFilter;
 import java.io.ObjectInputStream;
 import java.io.ObjectOutputStream;
 import java.lang.reflect.Constructor;
+import java.lang.reflect.Field;
 import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.text.DecimalFormatSymbols;
@@ -26,6 +29,7 @@ import java.util.List;
 import java.util.Set;
 import java.util.TreeSet;
 import java.util.function.Consumer;
+import java.util.regex.Pattern;
 
 import javax.xml.transform.SourceLocator;
 import javax.xml.transform.TransformerException;
@@ -95,6 +99,33 @@ final class SnapshotKryo extends Kryo {
         addDefaultSerializer(Path.class, new PathSerializer());
         addDefaultSerializer(TransformerException.class, new TransformerExceptionSerializer());
         addDefaultSerializer(DecimalFormatSymbols.class, new JavaSerialized());
+        addDefaultSerializer(Pattern.class, new PatternSerializer());
+    }
+
+    /**
+     * Field by field, as Kryo does; an anonymous class keeps the values it
+     * captured (its synthetic val$ fields), which are its state (Jing's
+     * compiled regular expressions).
+     */
+    @Override
+    @SuppressWarnings("rawtypes")
+    protected Serializer newDefaultSerializer(Class type) {
+        Serializer serializer = super.newDefaultSerializer(type);
+        if (serializer instanceof FieldSerializer && capturesValues(type)) {
+            FieldSerializer<?> fields = new FieldSerializer<>(this, type);
+            fields.setIgnoreSyntheticFields(false);
+            return fields;
+        }
+        return serializer;
+    }
+
+    private static boolean capturesValues(Class<?> type) {
+        for (Field field : type.getDeclaredFields()) {
+            if (field.isSynthetic() && !Modifier.isStatic(field.getModifiers()) && field.getName().startsWith("val$")) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /** The names of the classes met so far that Kryo had not registered by itself, in name order. */
@@ -187,6 +218,20 @@ final class SnapshotKryo extends Kryo {
     }
 
     /** A path as its text. */
+    /** A pattern is its source and flags: compiled again when read, as Java serialization does. */
+    private static final class PatternSerializer extends Serializer<Pattern> {
+        @Override
+        public void write(Kryo kryo, Output output, Pattern pattern) {
+            output.writeString(pattern.pattern());
+            output.writeInt(pattern.flags());
+        }
+
+        @Override
+        public Pattern read(Kryo kryo, Input input, Class<Pattern> type) {
+            return Pattern.compile(input.readString(), input.readInt());
+        }
+    }
+
     private static final class PathSerializer extends Serializer<Path> {
         @Override
         public void write(Kryo kryo, Output output, Path path) {

@@ -1,25 +1,19 @@
 package org.vexora.toolboxes.quillmorph.snapshot;
 
 import com.esotericsoftware.kryo.io.Input;
-import com.esotericsoftware.kryo.io.Output;
 import com.icl.saxon.PreparedStyleSheet;
 import com.icl.saxon.om.NamePool;
 
-import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.concurrent.Callable;
 import java.util.concurrent.CompletableFuture;
-import java.util.concurrent.CompletionException;
 import java.util.function.Consumer;
 
 import javax.xml.transform.Templates;
 
-import org.vexora.toolboxes.quillmorph.core.Background;
 import org.vexora.toolboxes.quillmorph.core.Settings;
-import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
@@ -39,9 +33,6 @@ import static org.vexora.toolboxes.quillmorph.core.Translations.say;
  * SnapshotFile's, the key SnapshotKey's, the graph SnapshotKryo's.
  */
 public final class StylesheetSnapshot {
-    /** Saxon's node trees are deep: reading and writing them recurses far. */
-    private static final long STACK_BYTES = 512L << 20;
-    private static final String THREAD_NAME = "quillmorph stylesheet snapshot";
 
     private StylesheetSnapshot() {
     }
@@ -56,25 +47,14 @@ public final class StylesheetSnapshot {
         long start = System.nanoTime();
         try {
             Templates templates = read(location, settings.docbook, names);
-            report(settings, say("compiled stylesheets read from %s in %d ms", location,
+            SnapshotGraph.report(settings, say("compiled stylesheets read from %s in %d ms", location,
                 (System.nanoTime() - start) / 1_000_000));
             return templates;
         } catch (SnapshotRefused e) {
-            String text = say("compiling the stylesheets: the snapshot %s is not used, as %s", location, e.getMessage());
-            // Someone else may have put an untrusted file there; a snapshot the user named was meant to be used.
-            if (e.untrusted || settings.snapshotNamed) {
-                System.err.println(PageWarnings.printable("quillmorph: warning: " + text));
-            } else {
-                report(settings, text);
-            }
+            SnapshotGraph.notUsed(settings, say("compiling the stylesheets: the snapshot %s is not used, as %s", location,
+                e.getMessage()), e);
         }
         return null;
-    }
-
-    private static void report(Settings settings, String text) {
-        if (settings.snapshotReport) {
-            System.err.println(PageWarnings.printable("quillmorph: " + text));
-        }
     }
 
     /** The stylesheet in the snapshot at location, made of the DocBook stylesheets at docbook. */
@@ -126,10 +106,10 @@ public final class StylesheetSnapshot {
             throw new SnapshotRefused(say("its list of classes %s does not exist", classList), false);
         }
         // Kryo's own start takes as long as loading the listed classes: the two run side by side.
-        CompletableFuture<SnapshotKryo> kryo = Background.start(THREAD_NAME, STACK_BYTES, SnapshotKryo::strict);
+        CompletableFuture<SnapshotKryo> kryo = SnapshotGraph.onLargeStackLater(SnapshotKryo::strict);
         // What is checked is what is read: the files' real paths, whose every directory is then trusted.
-        Path snapshot = trusted(location, "");
-        Path classes = trusted(classList, say("its list of classes %s is not trusted: ", classList));
+        Path snapshot = SnapshotGraph.trusted(location, "");
+        Path classes = SnapshotGraph.trusted(classList, say("its list of classes %s is not trusted: ", classList));
         try {
             SnapshotFile file = SnapshotFile.read(snapshot);
             // The graph is read while the key is checked, and thrown away if the key is stale.
@@ -144,7 +124,7 @@ public final class StylesheetSnapshot {
             if (!file.key.equals(SnapshotKey.of(file.modules, docbook))) {
                 throw new SnapshotRefused(say("its stylesheets, jars or Java have changed since it was made"), false);
             }
-            Object joined = joined(graph);
+            Object joined = SnapshotGraph.joined(graph);
             Object[] read = joined instanceof Object[] ? (Object[]) joined : new Object[0];
             if (read.length != 2 || !(read[1] instanceof PreparedStyleSheet)
                 || ((PreparedStyleSheet) read[1]).getNamePool() != read[0]) {
@@ -159,21 +139,6 @@ public final class StylesheetSnapshot {
             // Whatever went wrong, compiling gives the same stylesheet.
             throw new SnapshotRefused(say("it could not be read (%s)", e), false);
         }
-    }
-
-    /** The real path of file once it is trusted; refused, with prefix before the reason, when it is not. */
-    private static Path trusted(Path file, String prefix) throws SnapshotRefused {
-        Path real;
-        try {
-            real = file.toRealPath();
-        } catch (IOException e) {
-            throw new SnapshotRefused(prefix + say("it cannot be followed (%s)", e.getMessage()), true);
-        }
-        String untrusted = TrustedFiles.refusal(real);
-        if (untrusted != null) {
-            throw new SnapshotRefused(prefix + untrusted, true);
-        }
-        return real;
     }
 
     /** Why the snapshot cannot be used whatever it holds, or null. */
@@ -196,38 +161,7 @@ public final class StylesheetSnapshot {
      */
     public static void write(Path location, PreparedStyleSheet templates, List<Path> modules, Path docbook)
         throws Exception {
-        write(location, new Object[] {templates.getNamePool(), templates}, modules, docbook);
-    }
-
-    /** Writes graph as the snapshot at location, and the list of its classes beside it. */
-    static void write(Path location, Object graph, List<Path> modules, Path docbook) throws Exception {
-        // A first pass learns the classes the graph holds; the second writes them by number.
-        List<String> names = onLargeStack(() -> {
-            SnapshotKryo recording = SnapshotKryo.recording();
-            recording.writeClassAndObject(new Output(1 << 20, -1), graph);
-            return recording.recordedClasses();
-        });
-        List<Class<?>> classes = classes(names);
-        byte[] payload = onLargeStack(() -> {
-            Output output = new Output(1 << 20, -1);
-            SnapshotKryo.registering(classes).writeClassAndObject(output, graph);
-            return output.toBytes();
-        });
-        SnapshotFile.write(location, SnapshotKey.of(modules, docbook), modules, payload, names);
-    }
-
-    /** The listed class of that name, loaded and not initialised. */
-    private static Class<?> listedClass(String name) throws ClassNotFoundException {
-        return Class.forName(name, false, StylesheetSnapshot.class.getClassLoader());
-    }
-
-    /** The classes of names, in their order. */
-    private static List<Class<?>> classes(List<String> names) throws ClassNotFoundException {
-        List<Class<?>> classes = new ArrayList<>();
-        for (String name : names) {
-            classes.add(listedClass(name));
-        }
-        return classes;
+        SnapshotGraph.write(location, new Object[] {templates.getNamePool(), templates}, modules, docbook);
     }
 
     /** Loads the classes of names, each into its future in turn; the first that fails stops it. */
@@ -236,7 +170,7 @@ public final class StylesheetSnapshot {
         for (int index = 0; index < names.size(); ++index) {
             CompletableFuture<Class<?>> type = loaded.get(index);
             try {
-                type.complete(listedClass(names.get(index)));
+                type.complete(SnapshotGraph.listedClass(names.get(index)));
             } catch (ClassNotFoundException | LinkageError e) {
                 type.completeExceptionally(e);
                 throw e;
@@ -250,28 +184,12 @@ public final class StylesheetSnapshot {
      */
     private static CompletableFuture<Object> readGraph(byte[] payload, CompletableFuture<SnapshotKryo> kryo,
         List<CompletableFuture<Class<?>>> classes, Consumer<NamePool> names) {
-        return Background.start(THREAD_NAME, STACK_BYTES, () -> {
-            SnapshotKryo reader = joined(kryo);
+        return SnapshotGraph.onLargeStackLater(() -> {
+            SnapshotKryo reader = SnapshotGraph.joined(kryo);
             for (CompletableFuture<Class<?>> type : classes) {
                 reader.register(type.join());
             }
             return reader.announcingNames(names).readClassAndObject(new Input(payload));
         });
-    }
-
-    private static <T> T onLargeStack(Callable<T> work) throws Exception {
-        return joined(Background.start(THREAD_NAME, STACK_BYTES, work));
-    }
-
-    /** What work gave, or what it threw, as it threw it. */
-    private static <T> T joined(CompletableFuture<T> work) throws Exception {
-        try {
-            return work.join();
-        } catch (CompletionException e) {
-            if (e.getCause() instanceof Exception) {
-                throw (Exception) e.getCause();
-            }
-            throw new IllegalStateException(e.getCause());
-        }
     }
 }

@@ -77,6 +77,8 @@ public final class DocBookStylesheet {
     /** Those documents, built ahead of the first page for the first transformer made. */
     private final AtomicReference<PrebuiltDocuments> prebuilt = new AtomicReference<>();
     private final AtomicBoolean preparing = new AtomicBoolean();
+    /** Whether the stylesheet came from its snapshot, known once the first try to have it is over. */
+    private final CompletableFuture<Boolean> fromSnapshot = new CompletableFuture<>();
 
     /** The stylesheets that settings locate, compiled (or read from their snapshot) when first used. */
     public DocBookStylesheet(Settings settings) {
@@ -116,17 +118,31 @@ public final class DocBookStylesheet {
     }
 
     /**
+     * True once the stylesheet has been read from its snapshot, false once
+     * it has been compiled or could not be had: what else the snapshot holds
+     * is best read after it, when Kryo's code is compiled.
+     */
+    public CompletableFuture<Boolean> fromSnapshot() {
+        return fromSnapshot;
+    }
+
+    /**
      * Reads or compiles the stylesheet, with the first page's documents
      * built beside it from the moment its names exist, and the warm-up.
      */
     private Templates make() throws ConversionException {
         CompletableFuture<Void> warming = warmUp();
         AtomicReference<PrebuiltDocuments> documents = new AtomicReference<>();
-        Templates made = fromSnapshot(names -> {
-            if (documents.get() == null) {
-                documents.set(PrebuiltDocuments.start(names, settings.docbook));
-            }
-        });
+        Templates made = null;
+        try {
+            made = readSnapshot(names -> {
+                if (documents.get() == null) {
+                    documents.set(PrebuiltDocuments.start(names, settings.docbook));
+                }
+            });
+        } finally {
+            fromSnapshot.complete(made != null);
+        }
         if (made == null) {
             // Built into a pool that is thrown away, if any.
             PrebuiltDocuments stale = documents.getAndSet(null);
@@ -240,7 +256,7 @@ public final class DocBookStylesheet {
     }
 
     /** The stylesheet from the snapshot, or null; names hears of its name pool as soon as that is read. */
-    private Templates fromSnapshot(Consumer<NamePool> names) {
+    private Templates readSnapshot(Consumer<NamePool> names) {
         if (settings.snapshot == null) {
             return null;
         }
@@ -256,7 +272,7 @@ public final class DocBookStylesheet {
      * Compiles the stylesheets at location, adding to modules each stylesheet
      * file that the compilation reads.
      */
-    static Templates compile(Path location, List<Path> modules) throws ConversionException {
+    public static Templates compile(Path location, List<Path> modules) throws ConversionException {
         Path main = location.resolve("xhtml5").resolve("docbook.xsl");
         if (!Files.isRegularFile(main)) {
             throw new ConversionException(say("The DocBook XSL stylesheets were not found: %s does not exist "

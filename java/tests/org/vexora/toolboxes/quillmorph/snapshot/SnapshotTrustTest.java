@@ -48,7 +48,7 @@ public class SnapshotTrustTest {
     @Test
     public void aGadgetInTheSerializedSlotDoesNotRun() throws Exception {
         Path snapshot = folder.getRoot().toPath().resolve("gadget.snapshot");
-        StylesheetSnapshot.write(snapshot, new SnapshotGadget(), List.of(), Settings.system().docbook);
+        SnapshotGraph.write(snapshot, new SnapshotGadget(), List.of(), Settings.system().docbook);
         String refused = refusal(snapshot);
         assertFalse("the gadget's readObject ran", SnapshotGadget.ran);
         assertEquals("it could not be read (java.lang.IllegalStateException: java.io.InvalidClassException: "
