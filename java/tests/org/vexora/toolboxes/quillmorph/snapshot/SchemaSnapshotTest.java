@@ -12,11 +12,14 @@ import com.thaiopensource.validate.Validator;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.nio.file.attribute.PosixFilePermissions;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.stream.Stream;
 
+import org.junit.Rule;
 import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
 import org.xml.sax.InputSource;
 import org.xml.sax.SAXParseException;
 import org.xml.sax.XMLReader;
@@ -28,7 +31,7 @@ import org.vexora.toolboxes.quillmorph.core.Settings;
 /**
  * Runs with the built snapshot configured: DocBook's schema read from its
  * snapshot says of every test page and example what the compiled schema
- * says, and a snapshot of another schema file is not used.
+ * says; one that others may write, or of another schema file, is not used.
  */
 public class SchemaSnapshotTest {
     private static final Path PAGES = Paths.get(System.getProperty("quillmorph.test.pages", "java/tests/pages"));
@@ -73,6 +76,26 @@ public class SchemaSnapshotTest {
             said += expected.size();
         }
         assertTrue("the pages hold problems to compare", said > 0);
+    }
+
+    @Rule
+    public TemporaryFolder folder = new TemporaryFolder();
+
+    @Test
+    public void aSnapshotOthersMayWriteIsNotUsed() throws Exception {
+        Settings settings = Settings.system();
+        Path built = SchemaSnapshot.location(settings.snapshot);
+        Path copy = SchemaSnapshot.location(folder.getRoot().toPath().resolve("copied.snapshot"));
+        Files.copy(built, copy);
+        Files.copy(SnapshotFile.classList(built), SnapshotFile.classList(copy));
+        Files.setPosixFilePermissions(copy, PosixFilePermissions.fromString("rw-rw-r--"));
+        try {
+            SchemaSnapshot.read(copy, settings.schema);
+            fail("a snapshot its group may write was read");
+        } catch (SnapshotRefused e) {
+            assertTrue(e.untrusted);
+            assertEquals("it is writable by its group or by others", e.getMessage());
+        }
     }
 
     @Test
