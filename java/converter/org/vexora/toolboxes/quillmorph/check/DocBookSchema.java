@@ -29,10 +29,10 @@ import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
 /**
- * DocBook 5's RELAX NG schema, read once per converter on a thread of its
- * own while the stylesheet is read, through the secure parser (the schema
- * is one file and reads nothing else). A schema is shared by every
- * thread; each page gets a check of its own.
+ * DocBook 5's RELAX NG schema, had once per converter beside the
+ * stylesheet: read from its snapshot, or compiled through the secure parser
+ * (the schema is one file and reads nothing else). A schema is shared by
+ * every thread; each page gets a check of its own.
  */
 public final class DocBookSchema {
     /** A schema read, or why not. */
@@ -43,14 +43,9 @@ public final class DocBookSchema {
     /** Each thread's validator, made for the schema once it is read. */
     private final ThreadLocal<StructureCheck.Reused> validators = new ThreadLocal<>();
 
-    /** Starts reading the schema at file. */
-    public DocBookSchema(Path file) {
-        this(file, CompletableFuture.completedFuture(null));
-    }
-
     /**
-     * The schema at file as prepared gives it (read from a snapshot), or,
-     * when that gives none, read from the file then.
+     * The schema at file as prepared gives it (read from its snapshot), or,
+     * when that gives none, compiled from the file then, on a thread of its own.
      */
     public DocBookSchema(Path file, CompletableFuture<Schema> prepared) {
         this.read = prepared.exceptionally(failure -> null).thenCompose(schema -> schema != null
