@@ -44,7 +44,8 @@ std::string classPathFrom(const std::string &home)
     std::istringstream entries(VEXORA_CLASSPATH_FROM_BIN);
     std::string classPath;
     for (std::string entry; std::getline(entries, entry, ':');)
-        classPath += (classPath.empty() ? "" : ":") + (entry.front() == '/' ? entry : home + "/" + entry);
+        if (!entry.empty())
+            classPath += (classPath.empty() ? "" : ":") + (entry.front() == '/' ? entry : home + "/" + entry);
     return classPath;
 }
 

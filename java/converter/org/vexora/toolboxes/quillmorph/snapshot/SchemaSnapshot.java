@@ -4,7 +4,6 @@ import com.esotericsoftware.kryo.io.Input;
 import com.thaiopensource.validate.Schema;
 import com.thaiopensource.validate.rng.SAXSchemaReader;
 
-import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
 
@@ -51,21 +50,13 @@ public final class SchemaSnapshot {
 
     /** The schema in the snapshot at location, compiled from the schema file schemaFile. */
     public static Schema read(Path location, Path schemaFile) throws SnapshotRefused {
-        if (!Files.isRegularFile(location)) {
-            throw new SnapshotRefused(say("it does not exist"), false);
-        }
-        Path classList = SnapshotFile.classList(location);
-        if (!Files.isRegularFile(classList)) {
-            throw new SnapshotRefused(say("its list of classes %s does not exist", classList), false);
-        }
-        Path snapshot = SnapshotGraph.trusted(location, "");
-        Path classes = SnapshotGraph.trusted(classList, say("its list of classes %s is not trusted: ", classList));
+        SnapshotGraph.Trusted files = SnapshotGraph.trustedFiles(location);
         try {
-            SnapshotFile file = SnapshotFile.read(snapshot);
+            SnapshotFile file = SnapshotFile.read(files.snapshot());
             if (!file.key.equals(SnapshotKey.of(file.modules, schemaFile))) {
                 throw new SnapshotRefused(say("its schema, jars or Java have changed since it was made"), false);
             }
-            List<Class<?>> listed = SnapshotGraph.classes(SnapshotFile.classNames(classes));
+            List<Class<?>> listed = SnapshotGraph.classes(SnapshotFile.classNames(files.classes()));
             Object read = SnapshotGraph.onLargeStack(
                 () -> SnapshotKryo.registering(listed).readClassAndObject(new Input(file.payload)));
             if (!(read instanceof Schema)) {

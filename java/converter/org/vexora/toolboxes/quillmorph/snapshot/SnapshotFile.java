@@ -27,7 +27,8 @@ import static org.vexora.toolboxes.quillmorph.core.Translations.say;
  * as a different stylesheet.
  */
 final class SnapshotFile {
-    private static final String MAGIC = "quillmorph stylesheet snapshot 2";
+    // One format for the stylesheet's snapshot and the schema's.
+    private static final String MAGIC = "quillmorph snapshot 3";
 
     final String key;
     final List<Path> modules;

@@ -3,6 +3,7 @@ package org.vexora.toolboxes.quillmorph.snapshot;
 import com.esotericsoftware.kryo.io.Output;
 
 import java.io.IOException;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
@@ -25,8 +26,25 @@ final class SnapshotGraph {
     private SnapshotGraph() {
     }
 
+    /** A snapshot's file and its list of classes, each by its real path: what is checked is what is read. */
+    record Trusted(Path snapshot, Path classes) {
+    }
+
+    /** The snapshot at location and its list of classes once both exist and are trusted; refused otherwise. */
+    static Trusted trustedFiles(Path location) throws SnapshotRefused {
+        if (!Files.isRegularFile(location)) {
+            throw new SnapshotRefused(say("it does not exist"), false);
+        }
+        Path classList = SnapshotFile.classList(location);
+        if (!Files.isRegularFile(classList)) {
+            throw new SnapshotRefused(say("its list of classes %s does not exist", classList), false);
+        }
+        return new Trusted(trusted(location, ""), trusted(classList,
+            say("its list of classes %s is not trusted: ", classList)));
+    }
+
     /** The real path of file once it is trusted; refused, with prefix before the reason, when it is not. */
-    static Path trusted(Path file, String prefix) throws SnapshotRefused {
+    private static Path trusted(Path file, String prefix) throws SnapshotRefused {
         Path real;
         try {
             real = file.toRealPath();

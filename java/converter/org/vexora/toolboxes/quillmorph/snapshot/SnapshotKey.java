@@ -20,6 +20,9 @@ import java.util.List;
  * that a snapshot made of anything else is known to be stale.
  */
 final class SnapshotKey {
+    /** The jars' part of every key, read once: each snapshot's key holds it, and the jars are a megabyte. */
+    private static String jars;
+
     private SnapshotKey() {
     }
 
@@ -28,16 +31,27 @@ final class SnapshotKey {
         StringBuilder key = new StringBuilder();
         key.append(System.getProperty("java.vm.version")).append('\n');
         key.append(docbook).append('\n');
-        // Our jars (the converter, the Saxon we build) by their content, so
-        // that an installed tree may move; the system's by where they are.
-        for (Class<?> type : Arrays.asList(SnapshotKey.class, PreparedStyleSheet.class)) {
-            key.append(digest(jarOf(type))).append('\n');
-        }
-        key.append(identity(jarOf(Kryo.class)));
+        key.append(jars());
         for (Path module : modules) {
             key.append(identity(module));
         }
         return key.toString();
+    }
+
+    /**
+     * Our jars (the converter, the Saxon we build) by their content, so that
+     * an installed tree may move; Kryo's by where it is. As this virtual
+     * machine first found them: the classes it runs are those.
+     */
+    private static synchronized String jars() throws IOException {
+        if (jars == null) {
+            StringBuilder part = new StringBuilder();
+            for (Class<?> type : Arrays.asList(SnapshotKey.class, PreparedStyleSheet.class)) {
+                part.append(digest(jarOf(type))).append('\n');
+            }
+            jars = part.append(identity(jarOf(Kryo.class))).toString();
+        }
+        return jars;
     }
 
     static Path jarOf(Class<?> type) {

@@ -101,19 +101,13 @@ public final class StylesheetSnapshot {
         if (refused != null) {
             throw new SnapshotRefused(refused, false);
         }
-        Path classList = SnapshotFile.classList(location);
-        if (!Files.isRegularFile(classList)) {
-            throw new SnapshotRefused(say("its list of classes %s does not exist", classList), false);
-        }
+        SnapshotGraph.Trusted files = SnapshotGraph.trustedFiles(location);
         // Kryo's own start takes as long as loading the listed classes: the two run side by side.
         CompletableFuture<SnapshotKryo> kryo = SnapshotGraph.onLargeStackLater(SnapshotKryo::strict);
-        // What is checked is what is read: the files' real paths, whose every directory is then trusted.
-        Path snapshot = SnapshotGraph.trusted(location, "");
-        Path classes = SnapshotGraph.trusted(classList, say("its list of classes %s is not trusted: ", classList));
         try {
-            SnapshotFile file = SnapshotFile.read(snapshot);
+            SnapshotFile file = SnapshotFile.read(files.snapshot());
             // The graph is read while the key is checked, and thrown away if the key is stale.
-            List<String> listed = SnapshotFile.classNames(classes);
+            List<String> listed = SnapshotFile.classNames(files.classes());
             List<CompletableFuture<Class<?>>> loaded = new ArrayList<>();
             for (int index = 0; index < listed.size(); ++index) {
                 loaded.add(new CompletableFuture<>());
