@@ -140,6 +140,22 @@ TEST(VexoraConverter, StartsFromItsClassDataArchive)
     EXPECT_NE(outcome.out.find("source: shared objects file (top)"), std::string::npos);
 }
 
+// The JVM refuses two collectors: one the user names replaces the host's.
+TEST(VexoraConverter, AUsersCollectorReplacesTheHosts)
+{
+    const std::string output = std::string(TEST_BINARY_DIR) + "/hypot-collector.html";
+    const std::string statement = "XMLConvert5(\"" + std::string(EXAMPLES_DIR) + "/hypot.xml\", \"" + output + "\")";
+    const std::vector<std::pair<std::string, std::string>> environment = {{"LC_ALL", "C"},
+                                                                          {"VEXORA_DOCBOOK_XSL", DOCBOOK_XSL}};
+    const VexoraOutcome host = runVexora({"-J", "-Xlog:gc=info", "-e", statement}, environment);
+    EXPECT_EQ(host.status, 0);
+    EXPECT_NE(host.out.find("Using Parallel"), std::string::npos) << host.out;
+    const VexoraOutcome user =
+        runVexora({"-J", "-XX:+UseSerialGC", "-J", "-Xlog:gc=info", "-e", statement}, environment);
+    EXPECT_EQ(user.status, 0) << user.err;
+    EXPECT_NE(user.out.find("Using Serial"), std::string::npos) << user.out;
+}
+
 TEST(VexoraConverter, MissingStylesheetsAreOneClearError)
 {
     const std::string page = std::string(EXAMPLES_DIR) + "/besselj.xml";

@@ -23,8 +23,9 @@ import static org.vexora.toolboxes.quillmorph.core.Translations.say;
  * sibling, image and stylesheet document is read by the JDK's own parser,
  * whatever another jar on the class path offers, with bounds on what its
  * internal entities may expand to (in size as well as in number) and on how
- * deep its elements nest, so that no document multiplies itself. The
- * factory is configured once; each document gets a reader of its own.
+ * deep its elements nest, so that no document multiplies itself. Each
+ * thread configures a factory of its own once, and each document gets a
+ * reader of its own.
  */
 public final class SecureParsers {
     /** The most entity references one document may expand. */
@@ -38,7 +39,13 @@ public final class SecureParsers {
     public static final int ELEMENT_DEPTH = 10_000;
 
     private static final String LIMITS = "http://www.oracle.com/xml/jaxp/properties/";
-    private static final SAXParserFactory FACTORY = configuredFactory();
+    /**
+     * A factory promises nothing about use from several threads at once, and
+     * one lock around it had the threads of a folder's conversion, which read
+     * every page ahead, waiting for each other at every document.
+     */
+    private static final ThreadLocal<SAXParserFactory> FACTORY =
+        ThreadLocal.withInitial(SecureParsers::configuredFactory);
 
     private SecureParsers() {
     }
@@ -76,15 +83,12 @@ public final class SecureParsers {
     }
 
     public static XMLReader reader() throws ConversionException {
-        if (FACTORY == null) {
+        SAXParserFactory factory = FACTORY.get();
+        if (factory == null) {
             throw new ConversionException(say("No safe XML parser is available"));
         }
         try {
-            XMLReader reader;
-            // A factory promises nothing about use from several threads at once.
-            synchronized (FACTORY) {
-                reader = FACTORY.newSAXParser().getXMLReader();
-            }
+            XMLReader reader = factory.newSAXParser().getXMLReader();
             reader.setEntityResolver((publicId, systemId) -> new InputSource(new StringReader("")));
             reader.setProperty(LIMITS + "entityExpansionLimit", ENTITY_EXPANSIONS);
             reader.setProperty(LIMITS + "totalEntitySizeLimit", ENTITY_CHARACTERS);

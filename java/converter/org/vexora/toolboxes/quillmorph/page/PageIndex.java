@@ -215,7 +215,12 @@ final class PageIndex {
     /** The view, its listing checked once per page: the directory's own time tells of pages added or removed. */
     private View listed(PageContext context) {
         View current = view;
-        return context.indexed.add(directory) && !listingCurrent(current) ? rescan(context) : current;
+        return context.indexed.add(directory) && !listingCurrent(current) ? relisted(context) : current;
+    }
+
+    /** The directory listed again, unless another page listed it while this one waited for the lock. */
+    private synchronized View relisted(PageContext context) {
+        return listingCurrent(view) ? view : rescan(context);
     }
 
     private Target lookUp(String id, PageContext context) {
