@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds Saxon 6.5.5 from Debian's source package of libsaxon-java, with
-# Debian's own patches and ours (buffer-sizes.patch, void-elements.patch and top-level-array.patch,
-# each saying why), as Debian builds it: saxon.jar without the JDOM bridge.
+# Debian's own patches and ours (the PATCH arguments, in order, each saying
+# why), as Debian builds it: saxon.jar without the JDOM bridge.
 #   build-saxon.sh WORK_DIR JAR JAVAC JAR_TOOL PATCH...
 # apt-get source needs a deb-src entry, which scripts/setup adds.
 set -eu
