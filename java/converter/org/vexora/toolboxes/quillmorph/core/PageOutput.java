@@ -9,6 +9,7 @@ import java.nio.file.Files;
 import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.StandardOpenOption;
 import java.nio.file.attribute.BasicFileAttributes;
 import java.nio.file.attribute.PosixFilePermission;
 import java.nio.file.attribute.PosixFilePermissions;
@@ -193,8 +194,10 @@ public final class PageOutput implements AutoCloseable {
             } catch (UnsupportedOperationException e) {
                 // Not a POSIX file system: the platform's defaults stand.
             }
+            // Not truncated: the file is new and empty, and ext4 writes back at close a file that was
+            // truncated to nothing (its guard for files rewritten in place), a page's cost over again.
             return new PageOutput(output, target, temporary, what,
-                new WatchedStream(Files.newOutputStream(temporary)));
+                new WatchedStream(Files.newOutputStream(temporary, StandardOpenOption.WRITE)));
         } catch (IOException e) {
             forget(temporary);
             throw new ConversionException(say("%s could not be written to %s: %s", what, output, e.getMessage()), e);
