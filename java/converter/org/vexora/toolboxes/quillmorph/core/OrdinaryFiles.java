@@ -38,7 +38,29 @@ public final class OrdinaryFiles {
 
     /** The type of the kernel's file system that file lies on, or null for an ordinary one. */
     public static String kernelFileSystem(Path file) throws IOException {
+        if (onBlockDevice(file)) {
+            return null;
+        }
         String type = Files.getFileStore(file).type();
         return PSEUDO.contains(type) ? type : null;
+    }
+
+    /**
+     * True when file lies on a file system of a block device, which none of
+     * the kernel's pseudo file systems is: each of theirs has an unnamed
+     * device (major number 0), bind mounts included. Telling this takes one
+     * stat, where the file store's type reads and parses the whole mount
+     * table, at every page, sibling and image a folder's conversion checks.
+     */
+    private static boolean onBlockDevice(Path file) throws IOException {
+        Object device;
+        try {
+            device = Files.getAttribute(file, "unix:dev");
+        } catch (UnsupportedOperationException | IllegalArgumentException e) {
+            return false;
+        }
+        // The major number as glibc's major() takes it from st_dev.
+        long dev = (Long) device;
+        return (((dev >>> 8) & 0xfff) | ((dev >>> 32) & ~0xfffL)) != 0;
     }
 }
