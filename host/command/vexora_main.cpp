@@ -184,8 +184,9 @@ JavaVM *startJavaVM(const Settings &settings, JNIEnv **env)
 
 class Session {
 public:
-    Session(std::map<std::string, Function> functions, SignalRelay &relay, JNIEnv *env)
-        : functions(std::move(functions)), relay(relay), env(env)
+    // atPrompt: the user types the statements, and a command they stop is not a failure of the session.
+    Session(std::map<std::string, Function> functions, SignalRelay &relay, JNIEnv *env, bool atPrompt)
+        : functions(std::move(functions)), relay(relay), env(env), atPrompt(atPrompt)
     {
     }
 
@@ -233,12 +234,13 @@ private:
         wasInterrupted = relay.commandEnds();
         for (int index = 0; index < vexoraErrorCount(); ++index)
             std::fputs(vexoraError(index), stderr);
-        return vexoraErrorCount() == 0;
+        return vexoraErrorCount() == 0 || (wasInterrupted && atPrompt);
     }
 
     std::map<std::string, Function> functions;
     SignalRelay &relay;
     JNIEnv *env;
+    bool atPrompt;
     bool wasInterrupted = false;
 };
 
@@ -293,13 +295,16 @@ int main(int argc, char **argv)
     }
     const bool interactive = settings.inlineStatements.empty() && settings.script.empty() && isatty(STDIN_FILENO) != 0;
     SignalRelay relay(jvm, env, interactive);
-    Session session({{"XMLConvert5", Function{entry, 1}}}, relay, env);
+    Session session({{"XMLConvert5", Function{entry, 1}}}, relay, env, interactive);
 
     bool succeeded = true;
     if (!settings.inlineStatements.empty()) {
+        // Each -e is a line of one script: Ctrl-C stops the option it came in and those after it.
         for (const std::string &text : settings.inlineStatements) {
             std::istringstream lines(text);
             succeeded = runStream(session, lines, false) && succeeded;
+            if (session.interrupted())
+                break;
         }
     } else if (!settings.script.empty()) {
         std::ifstream script(settings.script);

@@ -16,6 +16,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -206,47 +207,117 @@ TEST(VexoraConverter, SpeaksTheUsersLanguageThroughout)
     EXPECT_EQ(failed.status, 1);
 }
 
-// A page large enough that the signal comes while it converts: Ctrl-C
-// stops that conversion with one error and, in a script, the script.
-TEST(VexoraConverter, CtrlCStopsTheConversionAndTheScript)
-{
-    const std::string folder = std::string(TEST_BINARY_DIR) + "/interrupted";
-    std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
-    const std::string page = folder + "/long.xml";
-    {
-        std::ofstream source(page);
-        source << "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\"><refnamediv><refname>long"
-                  "</refname><refpurpose>a long page</refpurpose></refnamediv><refsection><title>Text</title>";
-        for (int index = 0; index < 200000; ++index)
-            source << "<para>paragraph " << index << "</para>";
-        source << "</refsection></refentry>\n";
-    }
-    const std::string output = folder + "/long.html";
-    const std::string after = folder + "/after.html";
-    const VexoraOutcome outcome = runVexora(
-        {"-e", "XMLConvert5(\"" + page + "\", \"" + output + "\"); XMLConvert5(\"" + std::string(EXAMPLES_DIR) +
-                   "/besselj.xml\", \"" + after + "\")"},
-        {{"VEXORA_JAVA_OPTIONS", "-Xcheck:jni"}, {"LC_ALL", "C"}},
-        [&](pid_t vexora) {
-            // The page's temporary file shows that its conversion is under way.
-            const std::string underWay = "ls '" + folder + "'/.quillmorph-*.tmp >/dev/null 2>&1";
-            for (int tries = 0; tries < 6000 && std::system(underWay.c_str()) != 0; ++tries)
-                usleep(10000);
-            kill(vexora, SIGINT);
-        });
-    EXPECT_EQ(outcome.err, "quillmorph: Error while converting the documentation file " + backslashed(page) +
-                               ": The conversion of " + page + " was stopped, as it was interrupted; the output is "
-                               "left as it was.\n");
-    EXPECT_EQ(outcome.status, 130);
-    EXPECT_NE(access(output.c_str(), F_OK), 0);
-    EXPECT_NE(access(after.c_str(), F_OK), 0) << "the script went on";
-    EXPECT_NE(std::system(("ls '" + folder + "'/.quillmorph-*.tmp >/dev/null 2>&1").c_str()), 0);
-}
-
 std::string fileText(const std::string &path)
 {
     std::ifstream file(path);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// A page large enough that a signal comes while it converts, in a folder of its own.
+std::string longPage(const std::string &folder)
+{
+    std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+    const std::string page = folder + "/long.xml";
+    std::ofstream source(page);
+    source << "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\"><refnamediv><refname>long"
+              "</refname><refpurpose>a long page</refpurpose></refnamediv><refsection><title>Text</title>";
+    for (int index = 0; index < 200000; ++index)
+        source << "<para>paragraph " << index << "</para>";
+    source << "</refsection></refentry>\n";
+    return page;
+}
+
+bool temporaryIn(const std::string &folder)
+{
+    return std::system(("ls '" + folder + "'/.quillmorph-*.tmp >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Sends the signal once the page's temporary file shows that its conversion is under way.
+std::function<void(pid_t)> signalWhileConverting(const std::string &folder, int signal)
+{
+    return [folder, signal](pid_t vexora) {
+        for (int tries = 0; tries < 6000 && !temporaryIn(folder); ++tries)
+            usleep(10000);
+        kill(vexora, signal);
+    };
+}
+
+std::string convertStatement(const std::string &input, const std::string &output)
+{
+    return "XMLConvert5(\"" + input + "\", \"" + output + "\")";
+}
+
+// Ctrl-C stops the conversion that runs with one error and, as in a script,
+// whatever statement follows it: on its line or in a later -e.
+TEST(VexoraConverter, CtrlCStopsTheConversionAndTheScript)
+{
+    const std::string besselj = std::string(EXAMPLES_DIR) + "/besselj.xml";
+    const struct {
+        const char *name;
+        bool laterOption;
+    } shapes[] = {{"on-one-line", false}, {"in-two-options", true}};
+    for (const auto &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const std::string folder = std::string(TEST_BINARY_DIR) + "/interrupted-" + shape.name;
+        const std::string page = longPage(folder);
+        const std::string output = folder + "/long.html";
+        const std::string after = folder + "/after.html";
+        const std::vector<std::string> arguments =
+            shape.laterOption ? std::vector<std::string>{"-e", convertStatement(page, output), "-e",
+                                                         convertStatement(besselj, after)}
+                              : std::vector<std::string>{"-e", convertStatement(page, output) + "; " +
+                                                                   convertStatement(besselj, after)};
+        const VexoraOutcome outcome = runVexora(arguments, {{"VEXORA_JAVA_OPTIONS", "-Xcheck:jni"}, {"LC_ALL", "C"}},
+                                                signalWhileConverting(folder, SIGINT));
+        EXPECT_EQ(outcome.err, "quillmorph: Error while converting the documentation file " + backslashed(page) +
+                                   ": The conversion of " + page + " was stopped, as it was interrupted; the output "
+                                   "is left as it was.\n");
+        EXPECT_EQ(outcome.status, 130);
+        EXPECT_NE(access(output.c_str(), F_OK), 0);
+        EXPECT_NE(access(after.c_str(), F_OK), 0) << "the script went on";
+        EXPECT_FALSE(temporaryIn(folder));
+    }
+}
+
+// SIGTERM ends the process as a shell reports it, and the JVM's shutdown
+// removes the temporary file of the conversion in flight.
+TEST(VexoraConverter, SigtermDuringAConversionLeavesNoTemporaryFile)
+{
+    const std::string folder = std::string(TEST_BINARY_DIR) + "/terminated";
+    const std::string page = longPage(folder);
+    const VexoraOutcome outcome = runVexora({"-e", convertStatement(page, folder + "/long.html")},
+                                            {{"VEXORA_JAVA_OPTIONS", "-Xcheck:jni"}, {"LC_ALL", "C"}},
+                                            signalWhileConverting(folder, SIGTERM));
+    EXPECT_EQ(outcome.status, 143);
+    EXPECT_NE(access((folder + "/long.html").c_str(), F_OK), 0);
+    EXPECT_FALSE(temporaryIn(folder));
+}
+
+// --strict reaches the converter: a page whose only problem is a remark fails,
+// and its old output stays.
+TEST(VexoraConverter, StrictFailsAPageWithOneWarning)
+{
+    const std::string folder = std::string(TEST_BINARY_DIR) + "/strict";
+    std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+    const std::string page = folder + "/remark.xml";
+    const std::string output = folder + "/remark.html";
+    std::ofstream(page) << "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n"
+                           "<refnamediv><refname>remark</refname><refpurpose>p</refpurpose></refnamediv>\n"
+                           "<refsection><title>T</title><para>x</para><remark>later</remark></refsection></refentry>\n";
+    std::ofstream(output) << "old page";
+    const std::vector<std::pair<std::string, std::string>> environment = {
+        {"VEXORA_JAVA_OPTIONS", "-Xcheck:jni"}, {"LC_ALL", "C"}, {"VEXORA_DOCBOOK_XSL", DOCBOOK_XSL}};
+    const VexoraOutcome strict = runVexora({"--strict", "-e", convertStatement(page, output)}, environment);
+    EXPECT_EQ(strict.err, page + ":3: warning: a remark is not published\n"
+                          "quillmorph: Error while converting the documentation file " + backslashed(page) +
+                          ": The page has one warning, and the strict form (the Java property quillmorph.strict) "
+                          "converts only pages without any; the output is left as it was.\n");
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(fileText(output), "old page");
+    const VexoraOutcome lenient = runVexora({"-e", convertStatement(page, output)}, environment);
+    EXPECT_EQ(lenient.err, page + ":3: warning: a remark is not published\n");
+    EXPECT_EQ(lenient.status, 0);
+    EXPECT_NE(fileText(output), "old page");
 }
 
 // As shell redirection does: the page lands in the link's target, and the link stays.

@@ -53,6 +53,13 @@ import static org.vexora.toolboxes.quillmorph.core.Translations.say;
  * index of each help directory. Every thread may use it at once.
  */
 public final class Converter {
+    /**
+     * What the stylesheets say, with no place, of what the structure check
+     * says at its line: a numeration that is none of DocBook's, a reference
+     * without its linkend.
+     */
+    private static final Pattern CHECKED_BETTER = Pattern.compile("Unexpected numeration: .*|XRef to nonexistent id:");
+
     /** How Saxon reports an xsl:message with terminate="yes". */
     private static final Pattern TERMINATED = Pattern.compile("Processing terminated by xsl:message");
 
@@ -160,7 +167,7 @@ public final class Converter {
             if (beside != null) {
                 check = beside.join();
             }
-            warnings.prepend(structure);
+            warnings.merge(structure);
             page.warnSharedIds();
             if (bytes.contradiction() != null) {
                 warnings.add(bytes.firstNonAsciiLine(), bytes.firstNonAsciiColumn(), bytes.contradiction());
@@ -171,7 +178,7 @@ public final class Converter {
                 throw new ConversionException(say("The DocBook stylesheets reported: %s", MessageText.withoutFullStop(error)));
             }
             held.succeeded();
-            collect(messages, warnings, source, check != null ? check.unknownElements() : Set.of());
+            collect(messages, warnings, source, check);
             // The page's images are in place before the page that shows them.
             page.images().write(page.outputDirectory(), warnings);
             if (settings.strict && warnings.count() > 0) {
@@ -216,18 +223,20 @@ public final class Converter {
 
     /**
      * What the stylesheets said besides errors, among the page's warnings,
-     * but for elements the structure check has said (checked) already.
+     * but what the structure check (check, null without the schema) has said
+     * already: elements no template matches, and what CHECKED_BETTER
+     * matches.
      */
     private static void collect(MessageCollector messages, PageWarnings warnings, SourceRecord source,
-                                Set<String> checked) {
+                                StructureCheck check) {
         UnmatchedElements unmatched = new UnmatchedElements();
         List<String> said = new ArrayList<>();
         for (String message : messages.messages()) {
-            if (!unmatched.take(message)) {
+            if (!unmatched.take(message) && !(check != null && CHECKED_BETTER.matcher(message).matches())) {
                 said.add(message);
             }
         }
-        unmatched.report(source, warnings, checked);
+        unmatched.report(source, warnings, check != null ? check.unknownElements() : Set.of());
         for (String message : said) {
             warnings.add(message);
         }

@@ -50,9 +50,9 @@ public class BoundedPagesTest {
     public static Collection<Object[]> rows() {
         return List.of(
             refused("entities that expand beyond their bound", PageShapes.NESTED_ENTITIES.page(8),
-                "its entities expand to more than 1000000 characters"),
+                "1:25: the page is more than a help page may be: its entities expand to more than 1000000 characters"),
             refused("elements nested deeper than the tree can tell", PageShapes.NESTED_PHRASES.page(40000),
-                "its elements nest deeper than 10000 levels"),
+                "3:80022: the page is more than a help page may be: its elements nest deeper than 10000 levels"),
             converts("elements nested deep within the bound", PageShapes.NESTED_PHRASES.page(500),
                 List.of("deep</span>"), List.of()),
             converts("a remote image and video are links to their addresses", fragment(REMOTE),
@@ -67,9 +67,13 @@ public class BoundedPagesTest {
                 + "<varlistentry><term>/run/log/journal</term><listitem><para>b</para></listitem></varlistentry>"
                 + "<varlistentry><term>--color[=WHEN]</term><listitem><para>c</para></listitem></varlistentry>"
                 + "<varlistentry><term><option>-q</option>, <option>--quiet</option></term><listitem><para>d</para>"
-                + "</listitem></varlistentry></variablelist>"),
+                + "</listitem></varlistentry>"
+                + "<varlistentry><term>--exclude=a,b</term><listitem><para>e</para></listitem></varlistentry>"
+                + "</variablelist>"),
                 List.of("id=\"opt-ExecStart\"", "id=\"opt-run-log-journal\"", "id=\"opt-color\"",
-                    "<span class=\"term\" id=\"opt-q\"><span id=\"opt-quiet\"></span>"), List.of()),
+                    "<span class=\"term\" id=\"opt-q\"><span id=\"opt-quiet\"></span>",
+                    // The option's name alone: what follows = is its value, not a second option.
+                    "<span class=\"term\" id=\"opt-exclude\">--exclude=a,b<a class=\"self-link\""), List.of()),
             converts("an option id the page holds itself is not taken twice", fragment("<para><anchor xml:id=\"opt-v\"/>"
                 + "</para><variablelist><varlistentry><term>-v</term><listitem><para>a</para></listitem>"
                 + "</varlistentry></variablelist>"),
@@ -96,8 +100,8 @@ public class BoundedPagesTest {
             converts("controls of an XML 1.1 page are not written", "<?xml version=\"1.1\"?>\n"
                 + "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\"><refnamediv>"
                 + "<refname>a&#x1b;]0;b&#x7;</refname><refpurpose>p&#x9b;q</refpurpose></refnamediv>"
-                + "<refsection><title>T&#x1b;</title><para>x</para></refsection></refentry>",
-                List.of("<title>a\uFFFD]0;b\uFFFD — p\uFFFDq</title>", "T\uFFFD"),
+                + "<refsection><title>T&#x1b;</title><para role=\"a&#x1b;b\">x</para></refsection></refentry>",
+                List.of("<title>a\uFFFD]0;b\uFFFD — p\uFFFDq</title>", "T\uFFFD", "class=\"a\uFFFDb\""),
                 List.of(": warning: the page holds the control character U+001B (and perhaps others), which HTML "
                     + "cannot hold: each is written as U+FFFD")));
     }
@@ -125,7 +129,8 @@ public class BoundedPagesTest {
                 Converter.standard().convert(input, output);
                 fail("converted");
             } catch (ConversionException e) {
-                assertTrue(e.getMessage(), e.getMessage().contains(failure));
+                // Whole: the place is part of what the author is told.
+                assertEquals(failure, e.getMessage());
             }
             assertFalse(Files.exists(output));
             return;

@@ -65,10 +65,11 @@ public class PageReachTest {
                     + "http://www.w3.org/2001/XInclude); it is shown as it is"),
             row("an include of a file whose DTD is on a server",
                 "<para><?dbhtml-include href=\"x.xml\"?></para>",
-                Map.of("x.xml", "<!DOCTYPE x [<!ENTITY % d SYSTEM \"SERVER/x.dtd\"> %d;]><x>&leak;</x>"), include,
-                // The page index, asked whether another page holds the page's ids, reads the sibling without its DTD.
+                Map.of("x.xml", "<!DOCTYPE x [<!ENTITY % d SYSTEM \"SERVER/x.dtd\"> %d;]><x>&leak;</x>"),
+                // The page index, asked whether another page holds the page's ids, reads the sibling without its DTD;
+                // what concerns the whole page comes before what has a line.
                 ": warning: the page index skips DIRECTORY/x.xml, which cannot be read: line 1: The entity \"leak\" was "
-                + "referenced, but not declared"),
+                + "referenced, but not declared", include),
             row("an include of HTML that refreshes, restyles and frames",
                 "<para><?dbhtml-include href=\"payload.html\"?></para>", Map.of("payload.html", payload), include),
             row("an include from a server named by xml:base",

@@ -4,7 +4,6 @@ import static org.junit.Assert.assertEquals;
 
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.ArrayList;
 import java.util.Collection;
 import java.util.List;
 
@@ -17,7 +16,7 @@ import org.junit.runners.Parameterized;
 /**
  * The usual mistakes of a help page's author, one per row: the fragment
  * (on line 5 of a page that is otherwise right, or a whole page) and the
- * structure check's warnings, LINE:COL: and their words.
+ * warnings, LINE:COL: or LINE: and their words: all that is said, in order.
  */
 @RunWith(Parameterized.class)
 public class StructureCheckTest {
@@ -89,7 +88,17 @@ public class StructureCheckTest {
                 "3:16: the page declares its encoding as ISO-8859-1, but its bytes are UTF-8, so its accented letters "
                 + "would show as two characters each (apr\u00e8s as apr\u00c3\u00a8s): declare encoding=\"UTF-8\" or save the "
                 + "file as ISO-8859-1"),
-            row("a link to an id of no page is the page index's to say", "<para><link linkend=\"elsewhere\">x</link></para>"),
+            row("a reference without its linkend is told to give one", "<para>See <biblioref/>.</para>",
+                "5:23: the element biblioref refers to nothing: give it linkend, the id of what it refers to"),
+            row("a table inside a cell is not told of a style it never wrote",
+                "<informaltable><tgroup cols=\"2\"><tbody><row><entry>a</entry><entrytbl cols=\"2\"><tbody><row>"
+                + "<entry>x</entry><entry>y</entry></row></tbody></entrytbl></row></tbody></tgroup></informaltable>"),
+            row("a link to an id of no page is the page index's to say", "<para><link linkend=\"elsewhere\">x</link></para>",
+                "5: no page in {folder} has the id elsewhere"),
+            row("a structure warning and a remark come in line order", "<remark>r</remark>\n<para><emphsis>a</emphsis></para>",
+                "5: a remark is not published",
+                "6:16: the element emphsis is not DocBook's, so no stylesheet handles it and it is shown as it is; "
+                + "did you mean emphasis?"),
             page("a page without refnamediv says what it loses", "<?xml version=\"1.0\"?>\n"
                 + "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n<refsection><title>T</title>"
                 + "<para>x</para></refsection></refentry>\n",
@@ -119,16 +128,12 @@ public class StructureCheckTest {
     public void saysWhatIsWrongWhereInTheAuthorsWords() throws Exception {
         Path input = Files.writeString(folder.getRoot().toPath().resolve("page.xml"), page);
         String said = StandardError.of(input, input.resolveSibling("page.html"));
-        List<String> expected = new ArrayList<>();
+        // All of it, in order: a warning of another kind, or one said twice, fails the row too.
+        StringBuilder expected = new StringBuilder();
         for (String warning : warnings) {
-            expected.add(input + ":" + warning.replaceFirst(": ", ": warning: "));
+            expected.append(input).append(':').append(warning.replaceFirst(": ", ": warning: ")
+                .replace("{folder}", folder.getRoot().toString())).append('\n');
         }
-        List<String> structure = new ArrayList<>();
-        for (String line : said.split("\n")) {
-            if (line.matches(".*:[0-9]+:[0-9]+: warning: .*")) {
-                structure.add(line);
-            }
-        }
-        assertEquals(expected, structure);
+        assertEquals(expected.toString(), said);
     }
 }

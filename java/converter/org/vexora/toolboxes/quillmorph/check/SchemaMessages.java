@@ -57,6 +57,9 @@ final class SchemaMessages {
     private static final Pattern VALUE = Pattern.compile("value of attribute \"([^\"]+)\" is invalid(?:; must be (?:equal to )?(.*))?");
     private static final Pattern TEXT = Pattern.compile("text not allowed here(?:; expected (.*))?");
     private static final Pattern REQUIRED = Pattern.compile("element \"([^\"]+)\" missing required attributes? (.*)");
+    /** One of several attributes is needed: the schema lists every attribute the element takes. */
+    private static final Pattern ONE_REQUIRED =
+        Pattern.compile("element \"([^\"]+)\" missing one or more required attributes; expected attributes? (.*)");
 
     private final SchemaNames names;
     /** The prefixes the message being read declares (its "(with xmlns:P="URI")"), by prefix. */
@@ -151,6 +154,14 @@ final class SchemaMessages {
         }
         if ((match = REQUIRED.matcher(message)).matches()) {
             return say("the element %s needs the attribute %s", match.group(1), Translations.list(names(match.group(2))));
+        }
+        if ((match = ONE_REQUIRED.matcher(message)).matches()) {
+            List<String> takes = names(match.group(2));
+            return takes.contains("linkend")
+                ? say("the element %s refers to nothing: give it linkend, the id of what it refers to",
+                    match.group(1))
+                : say("the element %s lacks an attribute it needs", match.group(1))
+                    + fits(match.group(2), say("it takes"));
         }
         return say("DocBook's schema says: %s", message);
     }

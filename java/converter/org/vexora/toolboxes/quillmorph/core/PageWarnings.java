@@ -2,7 +2,8 @@ package org.vexora.toolboxes.quillmorph.core;
 
 import java.io.PrintStream;
 import java.util.ArrayList;
-import java.util.LinkedHashSet;
+import java.util.Comparator;
+import java.util.HashSet;
 import java.util.List;
 import java.util.Set;
 
@@ -11,10 +12,29 @@ import org.vexora.toolboxes.quillmorph.core.MessageText;
 /**
  * The problems of one page that do not stop its conversion: an element no
  * stylesheet handles, a missing image, a link to an id that no page holds.
- * Each is reported once, as PAGE:LINE: warning: TEXT.
+ * Each is reported once, as PAGE:LINE: warning: TEXT, in the order of
+ * their places in the page (those of the whole page first), whichever part
+ * of the converter found them.
  */
 public final class PageWarnings {
-    private final Set<String> texts = new LinkedHashSet<>();
+    /** A warning's line as printed, and the place it is sorted by. */
+    private static final class Warning {
+        final int line;
+        final int column;
+        final String text;
+
+        Warning(int line, int column, String text) {
+            this.line = line;
+            this.column = column;
+            this.text = text;
+        }
+    }
+
+    private static final Comparator<Warning> PAGE_ORDER =
+        Comparator.<Warning>comparingInt(warning -> warning.line).thenComparingInt(warning -> warning.column);
+
+    private final List<Warning> warnings = new ArrayList<>();
+    private final Set<String> texts = new HashSet<>();
     private final String page;
 
     public PageWarnings(String page) {
@@ -34,7 +54,10 @@ public final class PageWarnings {
     /** A warning about the source's line and column, as PAGE:LINE:COL: when both are known. */
     public void add(int line, int column, String text) {
         String place = line > 0 ? page + ":" + line + (column > 0 ? ":" + column : "") : page;
-        texts.add(printable(place + ": warning: " + MessageText.withoutFullStop(text)));
+        String shown = printable(place + ": warning: " + MessageText.withoutFullStop(text));
+        if (texts.add(shown)) {
+            warnings.add(new Warning(Math.max(line, 0), line > 0 ? Math.max(column, 0) : 0, shown));
+        }
     }
 
     /**
@@ -81,28 +104,38 @@ public final class PageWarnings {
             || (character >= 'A' && character <= 'F');
     }
 
-    /** Puts first's warnings ahead of these. */
-    public void prepend(PageWarnings first) {
-        if (first.texts.isEmpty()) {
-            return;
-        }
-        Set<String> later = new LinkedHashSet<>(texts);
+    /** Takes first's warnings among these; at one place, first's come first. */
+    public void merge(PageWarnings first) {
+        List<Warning> later = new ArrayList<>(warnings);
+        warnings.clear();
         texts.clear();
-        texts.addAll(first.texts);
-        texts.addAll(later);
+        for (List<Warning> part : List.of(first.warnings, later)) {
+            for (Warning warning : part) {
+                if (texts.add(warning.text)) {
+                    warnings.add(warning);
+                }
+            }
+        }
     }
 
     /** How many warnings the page has. */
     public int count() {
-        return texts.size();
+        return warnings.size();
     }
 
+    /** The lines in page order; the sort is stable, so one place keeps the order they were found in. */
     List<String> lines() {
-        return new ArrayList<>(texts);
+        List<Warning> sorted = new ArrayList<>(warnings);
+        sorted.sort(PAGE_ORDER);
+        List<String> lines = new ArrayList<>(sorted.size());
+        for (Warning warning : sorted) {
+            lines.add(warning.text);
+        }
+        return lines;
     }
 
     public void print(PrintStream err) {
-        for (String line : texts) {
+        for (String line : lines()) {
             err.println(line);
         }
         err.flush();

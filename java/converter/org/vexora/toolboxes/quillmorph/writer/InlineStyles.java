@@ -7,7 +7,7 @@ import java.util.function.Consumer;
 
 /**
  * The style attributes DocBook writes (CALS table rules, its marker for an
- * element it cannot render, cell alignment) as classes of the page's CSS,
+ * element it cannot render, cell alignment, a table's full width) as classes of the page's CSS,
  * so that a page carries no style attribute: the CSS draws the rules in
  * the scheme's colours and on the right sides in a right-to-left page, and
  * no page can bring styles of its own. Any other declaration is dropped,
@@ -61,6 +61,9 @@ final class InlineStyles {
                 return value.equals("red") ? "unmatched" : null;
             case "text-align":
                 return value.matches("left|right|center|justify") ? "align-" + value : null;
+            // A table inside a cell (entrytbl) or across the page (pgwide) fills its width.
+            case "width":
+                return value.equals("100%") ? "full-width" : null;
             case "vertical-align":
                 return value.matches("top|middle|bottom") ? "valign-" + value : null;
             default:

@@ -21,8 +21,10 @@ import org.junit.runners.Parameterized;
 /**
  * Which files are trusted like the converter's jar: the file and every
  * folder up to the root. The rows for a user who is not root have their
- * fixture made by root in a folder of nobody's, under the build tree, and
- * are checked in a virtual machine that runs as nobody.
+ * fixture made by root in a folder of nobody's, under a folder of root's
+ * own in /run (wherever the checkout is: under /tmp, which is sticky, or
+ * /root, which nobody can enter), and are checked, with copies of the two
+ * jars the check needs, in a virtual machine that runs as nobody.
  */
 @RunWith(Parameterized.class)
 public class TrustedFilesTest {
@@ -115,24 +117,63 @@ public class TrustedFilesTest {
 
     @Test
     public void trustsOnlyWhatNobodyElseCanSwap() throws Exception {
-        assumeTrue("files of another user need root to make", who == Who.USER || ROOT);
-        Path root = folder.getRoot().toPath().toRealPath();
-        if (who == Who.NOBODY) {
-            assumeTrue("checking as nobody needs setpriv", Files.isExecutable(SETPRIV));
-            mode(root, "rwxr-xr-x");
-            root = owned(Files.createDirectory(root.resolve("nobodys")), "nobody");
-            assumeTrue("the build tree's folders are trusted by nobody", refusalAsNobody(root) == null);
+        if (who != Who.USER && !ROOT) {
+            skip("files of another user need root to make");
         }
+        if (who != Who.NOBODY) {
+            check(folder.getRoot().toPath().toRealPath(), TrustedFiles::refusal);
+            return;
+        }
+        if (!Files.isExecutable(SETPRIV)) {
+            skip("checking as nobody needs " + SETPRIV);
+        }
+        Path own = mode(Files.createTempDirectory(NOBODYS_BASE, "quillmorph-trust-"), "rwxr-xr-x");
+        try {
+            String classPath = copyOfJarHolding(TrustedFiles.class, own) + File.pathSeparator
+                + copyOfJarHolding(TrustedFilesProbe.class, own);
+            Path root = owned(Files.createDirectory(own.resolve("nobodys")), "nobody");
+            String base = refusalAsNobody(root, classPath);
+            if (base != null) {
+                skip("nobody does not trust " + root + ": " + base);
+            }
+            check(root, file -> refusalAsNobody(file, classPath));
+        } finally {
+            try (var walk = Files.walk(own)) {
+                walk.sorted(java.util.Comparator.reverseOrder()).forEach(path -> path.toFile().delete());
+            }
+        }
+    }
+
+    /** Where the rows checked as nobody are made: a folder that only root may write, up to the root. */
+    private static final Path NOBODYS_BASE = Path.of("/run");
+
+    private interface Check {
+        String refusal(Path file) throws Exception;
+    }
+
+    private void check(Path root, Check check) throws Exception {
         Path file = fixture.make(root).toRealPath();
-        String refused = who == Who.NOBODY ? refusalAsNobody(file) : TrustedFiles.refusal(file);
-        assertEquals(reason == null ? null : reason.replace("DIR", root.toString()), refused);
+        assertEquals(reason == null ? null : reason.replace("DIR", root.toString()), check.refusal(file));
+    }
+
+    /** A row that cannot run here says so where the tests' output is read, then is skipped. */
+    private void skip(String why) {
+        System.err.println("TrustedFilesTest: the row \"" + name + "\" did not run: " + why);
+        assumeTrue(why, false);
+    }
+
+    /** A copy, in folder, of the jar that holds type, which nobody may read wherever the build is. */
+    private static String copyOfJarHolding(Class<?> type, Path folder) throws Exception {
+        Path jar = Path.of(type.getProtectionDomain().getCodeSource().getLocation().toURI());
+        Path copy = Files.copy(jar, folder.resolve(jar.getFileName()));
+        return mode(copy, "rw-r--r--").toString();
     }
 
     /** TrustedFiles' refusal of file in a virtual machine run as nobody. */
-    private static String refusalAsNobody(Path file) throws Exception {
+    private static String refusalAsNobody(Path file, String classPath) throws Exception {
         Process probe = new ProcessBuilder(SETPRIV.toString(), "--reuid=nobody", "--regid=nogroup", "--clear-groups",
             Path.of(System.getProperty("java.home"), "bin", "java").toString(), "-XX:-UsePerfData",
-            "-cp", System.getProperty("java.class.path"), TrustedFilesProbe.class.getName(), file.toString())
+            "-cp", classPath, TrustedFilesProbe.class.getName(), file.toString())
             .redirectError(ProcessBuilder.Redirect.INHERIT).start();
         String said = new String(probe.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
         assertEquals("the probe ran as nobody", 0, probe.waitFor());
