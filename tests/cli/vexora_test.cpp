@@ -279,6 +279,38 @@ TEST(VexoraConverter, CtrlCStopsTheConversionAndTheScript)
     }
 }
 
+// The folder form stops every page under way, and each removes its temporary file, before the
+// interpreter ends at once.
+TEST(VexoraConverter, CtrlCInAFolderLeavesNoTemporaryFile)
+{
+    const std::string folder = std::string(TEST_BINARY_DIR) + "/interrupted-folder";
+    std::system(("rm -rf '" + folder + "'").c_str());
+    const std::string page = longPage(folder + "/help");
+    for (const char *copy : {"b", "c", "d", "e", "f"})
+        std::system(("cp '" + page + "' '" + folder + "/help/" + copy + ".xml'").c_str());
+    std::system(("mkdir -p '" + folder + "/html'").c_str());
+    const VexoraOutcome outcome =
+        runVexora({"-J", "-Dquillmorph.threads=3", "-e", convertStatement(folder + "/help", folder + "/html")},
+                  {{"VEXORA_JAVA_OPTIONS", "-Xcheck:jni"}, {"LC_ALL", "C"}},
+                  signalWhileConverting(folder + "/html", SIGINT));
+    EXPECT_EQ(outcome.status, 130) << outcome.err;
+    EXPECT_FALSE(temporaryIn(folder + "/html"));
+}
+
+// A locale the C library refuses is C for gettext, whatever LANGUAGE says: the
+// converter's sentence inside the interpreter's frame is English too.
+TEST(VexoraConverter, ARefusedLocaleIsOneLanguageThroughout)
+{
+    const std::string missing = std::string(TEST_BINARY_DIR) + "/missing.xml";
+    for (const char *locale : {"fr_FR.@bogus", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const VexoraOutcome outcome = runVexora({"-e", convertStatement(missing, "out.html")},
+                                                {{"LC_ALL", locale}, {"LANGUAGE", "fr:de"}});
+        EXPECT_EQ(outcome.err, "quillmorph: Error while converting the documentation file " + backslashed(missing) +
+                                   ": The input file " + missing + " does not exist.\n");
+    }
+}
+
 // SIGTERM ends the process as a shell reports it, and the JVM's shutdown
 // removes the temporary file of the conversion in flight.
 TEST(VexoraConverter, SigtermDuringAConversionLeavesNoTemporaryFile)

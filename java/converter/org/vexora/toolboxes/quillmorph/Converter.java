@@ -117,9 +117,17 @@ public final class Converter {
 
     /** Converts the page at input into output; its warnings go to err, together, once it is done. */
     void convert(Path input, Path output, PrintStream err) throws ConversionException {
+        convert(input, output, err, true);
+    }
+
+    /**
+     * Converts the page at input into output, as {@link #convert(Path, Path, PrintStream)};
+     * without followLinks, for an output whose name the converter chose, one that is a symbolic link is refused.
+     */
+    void convert(Path input, Path output, PrintStream err, boolean followLinks) throws ConversionException {
         PageDeadline deadline = new PageDeadline(settings.timeLimit);
         PageInput.check(input);
-        Path target = PageOutput.target(output);
+        Path target = PageOutput.target(output, followLinks);
         PageInput.checkDistinct(input, target, output);
         stylesheet.prepare();
 
@@ -139,7 +147,7 @@ public final class Converter {
         checks.add(new PageDamage(warnings, MATH_ELEMENTS, Safelist.PAGE::mathName));
         SourceRecord source = new SourceRecord(SecureParsers.reader(), checks);
         PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit, deadline, source);
-        try (InputStream read = in; PageOutput out = PageOutput.open(output, target, settings.timeLimit);
+        try (InputStream read = in; PageOutput out = PageOutput.open(output, target);
              DocBookStylesheet.PageTransformer held = stylesheet.transformer(messages, page)) {
             byte[] whole = checkLater ? read.readAllBytes() : null;
             PageBytes bytes = new PageBytes(whole != null ? new ByteArrayInputStream(whole) : read);

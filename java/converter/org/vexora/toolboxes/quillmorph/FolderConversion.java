@@ -9,12 +9,18 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.attribute.BasicFileAttributes;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.concurrent.Callable;
+import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.ExecutionException;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
 
 import org.xml.sax.Attributes;
 import org.xml.sax.InputSource;
@@ -24,6 +30,7 @@ import org.xml.sax.helpers.DefaultHandler;
 
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
+import org.vexora.toolboxes.quillmorph.core.FileNames;
 import org.vexora.toolboxes.quillmorph.core.PageInput;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.core.PageWarnings;
@@ -42,6 +49,8 @@ final class FolderConversion {
     private static final int SHOWN = 5;
     /** The bytes whose beginning tells an entity file from a page. */
     private static final int START = 512;
+    /** How long a stopped folder waits for each page under way to see its interruption. */
+    private static final long STOP_WAIT_SECONDS = 10;
 
     private final Converter converter;
     private final int size;
@@ -57,6 +66,10 @@ final class FolderConversion {
     private record Done(String said, String failure) {
     }
 
+    /** A file of the folder that is to be converted: a page, or a name that is its failure already. */
+    private record Listed(Path file, String failure) {
+    }
+
     void convert(Path input, Path output) throws ConversionException {
         if (!Files.isDirectory(output)) {
             throw new ConversionException(Files.exists(output)
@@ -66,47 +79,60 @@ final class FolderConversion {
                     input, output));
         }
         converter.prepareFolder(input);
-        List<Path> files = xmlFiles(input);
+        List<Listed> listed = new ArrayList<>();
+        for (Path file : xmlFiles(input)) {
+            String skipped = skipped(file);
+            if (skipped != null) {
+                skip(file, skipped);
+                continue;
+            }
+            listed.add(new Listed(file, unmappedName(file)));
+        }
         // Each file's beginning is read side by side; what is skipped is said in name order.
-        List<String> others = files.parallelStream().map(FolderConversion::notAPage).toList();
-        List<Path> pages = new ArrayList<>();
-        for (int index = 0; index < files.size(); ++index) {
-            Path file = files.get(index);
-            String other = others.get(index);
-            if (other == null) {
-                pages.add(file);
+        List<String> others = listed.parallelStream()
+            .map(page -> page.failure() == null ? notAPage(page.file()) : null).toList();
+        List<Listed> pages = new ArrayList<>();
+        for (int index = 0; index < listed.size(); ++index) {
+            if (others.get(index) == null) {
+                pages.add(listed.get(index));
             } else {
-                PageWarnings skip = new PageWarnings(file.toString());
-                skip.add(say("skipped, as %s", other));
-                skip.print(System.err);
+                skip(listed.get(index).file(), others.get(index));
             }
         }
-        List<Future<Done>> done = new ArrayList<>();
+        List<PageTask> tasks = new ArrayList<>();
         ExecutorService pool = pool();
-        for (Path page : pages) {
-            String file = page.getFileName().toString();
-            Path target = output.resolve(file.substring(0, file.length() - ".xml".length()) + ".html");
-            done.add(pool.submit(() -> one(page, target)));
+        for (Listed page : pages) {
+            if (page.failure() == null) {
+                String file = page.file().getFileName().toString();
+                Path target = output.resolve(file.substring(0, file.length() - ".xml".length()) + ".html");
+                tasks.add(new PageTask(pool, () -> one(page.file(), target)));
+            } else {
+                tasks.add(new PageTask(new Done("", page.failure())));
+            }
         }
         List<String> failures = new ArrayList<>();
         try {
-            for (int index = 0; index < done.size(); ++index) {
-                Done page = done.get(index).get();
+            for (int index = 0; index < tasks.size(); ++index) {
+                Done page = tasks.get(index).done();
                 System.err.print(page.said());
                 System.err.flush();
                 if (page.failure() != null) {
-                    failures.add(pages.get(index).getFileName() + ": " + page.failure());
+                    failures.add(pages.get(index).file().getFileName() + ": " + page.failure());
                 }
             }
         } catch (InterruptedException e) {
             // Ctrl-C in the interpreter: every page still under way stops, its output as it was.
-            for (Future<Done> page : done) {
-                page.cancel(true);
-            }
             throw new ConversionException(say("The conversion of the folder %s was stopped, as it was interrupted; "
                 + "the pages not yet converted are left as they were", input));
-        } catch (ExecutionException e) {
-            throw new ConversionException(say("A page of %s could not be converted: %s", input, e.getCause()), e);
+        } finally {
+            // Nothing of this call goes on once it returns: a page under way is stopped and has removed its
+            // temporary file, and the interpreter may end the process at once.
+            for (PageTask task : tasks) {
+                task.stop();
+            }
+            for (PageTask task : tasks) {
+                task.awaitEnd();
+            }
         }
         if (!failures.isEmpty()) {
             StringBuilder said = new StringBuilder(pages.size() == 1
@@ -122,15 +148,95 @@ final class FolderConversion {
         }
     }
 
-    /** One page, its warnings kept to be printed with the others in order. */
+    private static void skip(Path file, String why) {
+        PageWarnings skip = new PageWarnings(file.toString());
+        skip.add(say("skipped, as %s", why));
+        skip.print(System.err);
+    }
+
+    /**
+     * One page on the pool, or one whose outcome is known already. It ends
+     * when it ran, or when it was stopped before it began; a page stopped
+     * while it runs ends once its conversion has seen the interruption and
+     * cleaned up.
+     */
+    private static final class PageTask {
+        private static final int QUEUED = 0;
+        private static final int RUNNING = 1;
+        private static final int ENDED = 2;
+
+        private final AtomicInteger state = new AtomicInteger(QUEUED);
+        private final CountDownLatch ended = new CountDownLatch(1);
+        private final Future<Done> outcome;
+
+        PageTask(ExecutorService pool, Callable<Done> page) {
+            outcome = pool.submit(() -> {
+                if (!state.compareAndSet(QUEUED, RUNNING)) {
+                    return null;
+                }
+                try {
+                    return page.call();
+                } finally {
+                    state.set(ENDED);
+                    ended.countDown();
+                }
+            });
+        }
+
+        PageTask(Done known) {
+            state.set(ENDED);
+            ended.countDown();
+            outcome = CompletableFuture.completedFuture(known);
+        }
+
+        Done done() throws InterruptedException {
+            try {
+                return outcome.get();
+            } catch (ExecutionException e) {
+                // one() turns every failure of a page into its outcome; what is left is the machine's.
+                return new Done("", String.valueOf(e.getCause()));
+            }
+        }
+
+        void stop() {
+            if (state.compareAndSet(QUEUED, ENDED)) {
+                ended.countDown();
+            }
+            outcome.cancel(true);
+        }
+
+        /**
+         * Waits, even when interrupted, for a page that runs: it sees its interruption within a moment. One that
+         * does not within STOP_WAIT_SECONDS is in a read nothing can stop, and is left to end on its own.
+         */
+        void awaitEnd() {
+            boolean interrupted = false;
+            long end = System.nanoTime() + TimeUnit.SECONDS.toNanos(STOP_WAIT_SECONDS);
+            for (;;) {
+                try {
+                    ended.await(Math.max(0, end - System.nanoTime()), TimeUnit.NANOSECONDS);
+                    break;
+                } catch (InterruptedException e) {
+                    interrupted = true;
+                }
+            }
+            if (interrupted) {
+                Thread.currentThread().interrupt();
+            }
+        }
+    }
+
+    /** One page, its warnings kept to be printed with the others in order; every failure is the page's own. */
     private Done one(Path page, Path target) {
         ByteArrayOutputStream said = new ByteArrayOutputStream();
         PrintStream err = new PrintStream(said, true, StandardCharsets.UTF_8);
         String failure = null;
         try {
-            converter.convert(page, target, err);
+            converter.convert(page, target, err, false);
         } catch (ConversionException e) {
             failure = e.getMessage();
+        } catch (RuntimeException | StackOverflowError e) {
+            failure = say("the converter failed on this page (%s); the output is left as it was", e);
         }
         err.flush();
         return new Done(said.toString(StandardCharsets.UTF_8), failure);
@@ -148,20 +254,55 @@ final class FolderConversion {
         return threads;
     }
 
-    /** The folder's *.xml files, in name order; regular files only. */
+    /** The folder's *.xml entries, in name order. */
     private static List<Path> xmlFiles(Path folder) throws ConversionException {
         List<Path> files = new ArrayList<>();
         try (DirectoryStream<Path> listed = Files.newDirectoryStream(folder, "*.xml")) {
             for (Path file : listed) {
-                if (Files.isRegularFile(file)) {
-                    files.add(file);
-                }
+                files.add(file);
             }
         } catch (IOException e) {
             throw new ConversionException(say("The folder %s cannot be read: %s", folder, e.getMessage()), e);
         }
         files.sort(null);
         return files;
+    }
+
+    /**
+     * Why the entry file is no file to convert (a folder, a FIFO, a socket, a
+     * device, a link to nothing), or null for a regular file, after links.
+     */
+    private static String skipped(Path file) {
+        BasicFileAttributes attributes;
+        try {
+            attributes = Files.readAttributes(file, BasicFileAttributes.class);
+        } catch (IOException e) {
+            return Files.isSymbolicLink(file) ? say("it is a symbolic link to nothing")
+                : say("it cannot be read: %s", e.getMessage());
+        }
+        return attributes.isRegularFile() ? null
+            : attributes.isDirectory() ? say("it is a folder, not a file")
+            : say("it is not a regular file (a FIFO, a socket or a device)");
+    }
+
+    /**
+     * Why file's name makes it no page of its own here, or null: its output's
+     * name is made from the name as text, and a name whose bytes are not text
+     * in the locale's character set (not UTF-8; not ASCII in the C locale)
+     * would lose them, two pages to one output.
+     */
+    private static String unmappedName(Path file) {
+        if (FileNames.asText(file)) {
+            return null;
+        }
+        String name = file.getFileName().toString();
+        String charset = System.getProperty("sun.jnu.encoding", "the locale's");
+        return name.chars().allMatch(character -> character < 0x80 || character == 0xFFFD)
+            && !charset.equalsIgnoreCase("UTF-8")
+            ? say("its name is not text in the character set %s, so no output can be named after it; non-ASCII "
+                + "names need a UTF-8 locale", charset)
+            : say("its name is not text in the character set %s, so no output can be named after it: rename it",
+                charset);
     }
 
     /**

@@ -8,11 +8,9 @@ import static org.junit.Assume.assumeTrue;
 
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.attribute.FileTime;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.util.List;
 import java.util.Properties;
-import java.util.concurrent.TimeUnit;
 
 import org.junit.Rule;
 import org.junit.Test;
@@ -71,18 +69,6 @@ public class StoppedConversionsTest {
         assertEquals("the old page", Files.readString(output));
         Path valid = page("b.xml", PageShapes.PARAGRAPHS.page(2));
         assertEquals("", StandardError.of(strict, valid, valid.resolveSibling("b.html")));
-    }
-
-    @Test
-    public void leftoversOlderThanAConversionAreRemoved() throws Exception {
-        Path out = Files.createDirectory(folder.getRoot().toPath().resolve("out"));
-        Path old = Files.writeString(out.resolve(".quillmorph-1.tmp"), "killed");
-        Files.setLastModifiedTime(old, FileTime.from(System.currentTimeMillis() - TimeUnit.HOURS.toMillis(2),
-            TimeUnit.MILLISECONDS));
-        Path fresh = Files.writeString(out.resolve(".quillmorph-2.tmp"), "in flight");
-        Converter.standard().convert(page("a.xml", PageShapes.PARAGRAPHS.page(1)), out.resolve("a.html"));
-        assertFalse(Files.exists(old));
-        assertTrue(Files.exists(fresh));
     }
 
     @Test

@@ -13,8 +13,11 @@ import java.nio.file.StandardOpenOption;
 import java.nio.file.attribute.BasicFileAttributes;
 import java.nio.file.attribute.PosixFilePermission;
 import java.nio.file.attribute.PosixFilePermissions;
+import java.time.Duration;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
@@ -30,6 +33,15 @@ public final class PageOutput implements AutoCloseable {
     private static final Set<Path> IN_FLIGHT = ConcurrentHashMap.newKeySet();
     /** Folders whose leftover temporary files this virtual machine has removed. */
     private static final Set<Path> SWEPT = ConcurrentHashMap.newKeySet();
+    /**
+     * How our temporary files begin: with this process's id, which the sweep
+     * of another reads to leave them alone while it runs; the JDK adds a
+     * random number of digits.
+     */
+    private static final String TEMPORARY_PREFIX = ".quillmorph-" + ProcessHandle.current().pid() + "-";
+    private static final Pattern TEMPORARY_NAME = Pattern.compile("\\.quillmorph-([0-9]{1,19})-[0-9]{1,20}\\.tmp");
+    /** A leftover younger than this may be a page that a paused or slow machine still writes. */
+    private static final Duration LEFTOVER_AGE = Duration.ofHours(1);
 
     static {
         Runtime.getRuntime().addShutdownHook(new Thread(() -> {
@@ -59,10 +71,26 @@ public final class PageOutput implements AutoCloseable {
      * so that nothing is made or touched when it cannot be replaced.
      */
     public static Path target(Path output) throws ConversionException {
+        return target(output, true);
+    }
+
+    /**
+     * The file that output names, checked as {@link #target(Path)} does;
+     * without followLinks, for a file whose name the converter chose (a page
+     * of a folder), a symbolic link there is refused, not written through:
+     * the user named the folder only, and whoever could put the link there
+     * would choose what the page overwrites. A link put there after this
+     * check is replaced by the page, as a rename replaces a link itself.
+     */
+    public static Path target(Path output, boolean followLinks) throws ConversionException {
         if (output.toString().isEmpty()) {
             throw new ConversionException(say("The output path is empty"));
         }
         Path target = output;
+        if (!followLinks && Files.isSymbolicLink(output)) {
+            throw new ConversionException(say("The output %s is a symbolic link (to %s): the pages of a folder are "
+                + "written as files of their own, never through a link", output, linkText(output)));
+        }
         if (Files.isSymbolicLink(output)) {
             if (!Files.exists(output)) {
                 throw new ConversionException(say("The output %s is a symbolic link to %s, which does not exist",
@@ -122,23 +150,34 @@ public final class PageOutput implements AutoCloseable {
      * Makes the temporary file for target, the result of {@link #target}.
      * The first page a virtual machine writes into a folder also removes
      * the temporary files there that a conversion ended by force left
-     * behind: those of this user older than a conversion may take,
-     * timeLimit seconds.
+     * behind: see {@link #removeLeftovers}.
      */
-    public static PageOutput open(Path output, Path target, long timeLimit) throws ConversionException {
+    public static PageOutput open(Path output, Path target) throws ConversionException {
         PageOutput page = open(output, target, say("The page"), null);
         Path directory = page.temporary.getParent();
         if (SWEPT.add(directory)) {
-            removeLeftovers(directory, page.temporary, timeLimit);
+            removeLeftovers(directory, page.temporary);
         }
         return page;
     }
 
-    private static void removeLeftovers(Path directory, Path own, long timeLimit) {
-        long before = System.currentTimeMillis() - timeLimit * 1000;
+    /**
+     * Removes the leftovers in directory: temporary files of ours alone (by
+     * the whole form of their name, {@link #TEMPORARY_PREFIX}, not a
+     * pattern a user's file could match), regular files of this user,
+     * whose process has ended, and older than {@link #LEFTOVER_AGE}
+     * whatever this conversion's own time limit, as another process, or
+     * another machine sharing the folder, may allow its pages longer.
+     */
+    private static void removeLeftovers(Path directory, Path own) {
+        long before = System.currentTimeMillis() - LEFTOVER_AGE.toMillis();
         try (DirectoryStream<Path> leftovers = Files.newDirectoryStream(directory, ".quillmorph-*.tmp")) {
             Object user = Files.getAttribute(own, "unix:uid", LinkOption.NOFOLLOW_LINKS);
             for (Path leftover : leftovers) {
+                Matcher name = TEMPORARY_NAME.matcher(leftover.getFileName().toString());
+                if (!name.matches() || processAlive(name.group(1))) {
+                    continue;
+                }
                 BasicFileAttributes attributes =
                     Files.readAttributes(leftover, BasicFileAttributes.class, LinkOption.NOFOLLOW_LINKS);
                 if (attributes.isRegularFile() && attributes.lastModifiedTime().toMillis() < before
@@ -148,6 +187,15 @@ public final class PageOutput implements AutoCloseable {
             }
         } catch (IOException | UnsupportedOperationException | IllegalArgumentException e) {
             // Only tidiness is at stake; the page is written all the same.
+        }
+    }
+
+    /** Whether the process of that id runs; a number too long for one names none. */
+    private static boolean processAlive(String id) {
+        try {
+            return ProcessHandle.of(Long.parseLong(id)).map(ProcessHandle::isAlive).orElse(false);
+        } catch (NumberFormatException e) {
+            return false;
         }
     }
 
@@ -177,8 +225,8 @@ public final class PageOutput implements AutoCloseable {
         try {
             // A short name of fixed length: the output's own name may take all a name can hold. The
             // mode a file is made with passes the umask, as any file a program makes does.
-            temporary = mode == null || !posix(directory) ? Files.createTempFile(directory, ".quillmorph-", ".tmp")
-                : Files.createTempFile(directory, ".quillmorph-", ".tmp", PosixFilePermissions.asFileAttribute(mode));
+            temporary = mode == null || !posix(directory) ? Files.createTempFile(directory, TEMPORARY_PREFIX, ".tmp")
+                : Files.createTempFile(directory, TEMPORARY_PREFIX, ".tmp", PosixFilePermissions.asFileAttribute(mode));
         } catch (AccessDeniedException e) {
             throw new ConversionException(say("The output directory %s cannot be written", directory));
         } catch (IOException e) {

@@ -16,7 +16,8 @@ import java.util.ResourceBundle;
  */
 public final class Translations {
     private static final String CATALOGUE_NAME = Translations.class.getPackageName() + ".Catalogue";
-    private static final ResourceBundle CATALOGUE = catalogue(languages(System.getenv()));
+    private static final ResourceBundle CATALOGUE =
+        catalogue(languages(System.getenv(), Locale.getDefault(Locale.Category.DISPLAY).getLanguage()));
 
     private Translations() {
     }
@@ -49,12 +50,17 @@ public final class Translations {
      * The languages gettext would look for, best first: none when the
      * messages' locale (LC_ALL, LC_MESSAGES or LANG, the first one set) is
      * C or POSIX, else those of LANGUAGE up to a C, else the locale's; each
-     * as ll_CC and then ll.
+     * as ll_CC and then ll. The locale counts only when the C library took
+     * it: the JDK reads the process's locale as setlocale left it, and
+     * names a locale setlocale refused (one not generated, misspelt or too
+     * long) English, where gettext falls back to C and its own English
+     * whatever LANGUAGE says. displayLanguage is the language the JDK read.
      */
-    static List<String> languages(Map<String, String> environment) {
+    static List<String> languages(Map<String, String> environment, String displayLanguage) {
         String locale = firstSet(environment, "LC_ALL", "LC_MESSAGES", "LANG");
         List<String> languages = new ArrayList<>();
-        if (locale == null || locale.equals("C") || locale.startsWith("C.") || locale.equals("POSIX")) {
+        if (locale == null || locale.equals("C") || locale.startsWith("C.") || locale.equals("POSIX")
+            || !language(locale).equals(displayLanguage)) {
             return languages;
         }
         String preferred = firstSet(environment, "LANGUAGE");
@@ -71,6 +77,11 @@ public final class Translations {
         }
         languages.remove("");
         return languages;
+    }
+
+    /** The ll of a locale's name ll_CC.charset@modifier. */
+    private static String language(String locale) {
+        return locale.replaceAll("[_.@].*", "");
     }
 
     private static String firstSet(Map<String, String> environment, String... names) {

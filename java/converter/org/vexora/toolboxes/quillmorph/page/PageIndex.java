@@ -28,6 +28,7 @@ import javax.xml.XMLConstants;
 import org.xml.sax.Attributes;
 import org.xml.sax.helpers.DefaultHandler;
 
+import org.vexora.toolboxes.quillmorph.core.FileNames;
 import org.vexora.toolboxes.quillmorph.core.Background;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
@@ -282,12 +283,18 @@ final class PageIndex {
         return view;
     }
 
-    /** The names of the directory's pages; those listed before a failure to list stand. */
+    /**
+     * The names of the directory's pages; those listed before a failure to
+     * list stand. A name that is not text here names no page the index can
+     * tell (the folder form fails it under its own name).
+     */
     private List<String> listing() {
         List<String> names = new ArrayList<>();
         try (DirectoryStream<Path> files = Files.newDirectoryStream(directory, "*.xml")) {
             for (Path file : files) {
-                names.add(file.getFileName().toString());
+                if (FileNames.asText(file)) {
+                    names.add(file.getFileName().toString());
+                }
             }
         } catch (IOException | java.nio.file.DirectoryIteratorException e) {
             // Pages listed before the failure stand.
