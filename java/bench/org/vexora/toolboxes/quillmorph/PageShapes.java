@@ -9,6 +9,13 @@ import java.util.function.IntFunction;
 public enum PageShapes {
     /** Empty elements no stylesheet handles, all siblings in one paragraph. */
     SIBLINGS(count -> section("<para>" + "<unknown/>".repeat(count) + "</para>")),
+    /** Empty elements DocBook does not have, each of a name of its own, all siblings in one paragraph. */
+    DISTINCT_NAMES(count -> section("<para>" + repeat(count, index -> "<made-up-" + index + "/>") + "</para>")),
+    /** Phrases each declaring a namespace URI and prefix of its own. */
+    NAMESPACES(count -> section("<para>" + repeat(count, index -> "<phrase xmlns:p" + index + "=\"urn:namespace:"
+        + index + "\">x</phrase>") + "</para>")),
+    /** Empty elements of count distinct names that share one hash code slot of Saxon's name pool. */
+    ONE_HASH_NAMES(count -> oneHashPage("n", count)),
     /** Paragraphs, all siblings in one section. */
     PARAGRAPHS(count -> section(repeat(count, index -> "<para>paragraph " + index + "</para>\n"))),
     /** One table of count rows of two cells. */
@@ -63,6 +70,24 @@ public enum PageShapes {
     /** The page of this shape at size count. */
     public String page(int count) {
         return page.apply(count);
+    }
+
+    /**
+     * A page of count empty elements named stem and a number, whose names all
+     * take the slot of Saxon's name pool (their hash code modulo 1023) that
+     * "n0" takes, whatever the stem.
+     */
+    public static String oneHashPage(String stem, int count) {
+        int slot = ("n0".hashCode() & 0x7fffffff) % 1023;
+        StringBuilder elements = new StringBuilder();
+        for (int candidate = 0, found = 0; found < count; ++candidate) {
+            String name = stem + candidate;
+            if ((name.hashCode() & 0x7fffffff) % 1023 == slot) {
+                elements.append('<').append(name).append("/>");
+                ++found;
+            }
+        }
+        return section("<para>" + elements + "</para>");
     }
 
     private static String section(String content) {

@@ -25,11 +25,13 @@ import org.vexora.toolboxes.quillmorph.core.Settings;
  *     java -cp ... org.vexora.toolboxes.quillmorph.ShapeCostBenchmark [ROUNDS]
  */
 public final class ShapeCostBenchmark {
-    private static final Map<PageShapes, Integer> BASE = Map.of(
-        PageShapes.SIBLINGS, 5000, PageShapes.PARAGRAPHS, 5000, PageShapes.TABLE_ROWS, 1000,
-        PageShapes.TRAILING_BLANKS, 50000, PageShapes.LAYOUT_BLOCKS, 1000, PageShapes.REPEATED_OPTIONS, 2000,
-        PageShapes.DOTTED_NAME, 4000, PageShapes.SHARED_ID, 1000, PageShapes.SECTIONS, 500,
-        PageShapes.TITLED_TABLES, 250);
+    private static final Map<PageShapes, Integer> BASE = Map.ofEntries(
+        Map.entry(PageShapes.SIBLINGS, 5000), Map.entry(PageShapes.DISTINCT_NAMES, 1500),
+        Map.entry(PageShapes.PARAGRAPHS, 5000), Map.entry(PageShapes.TABLE_ROWS, 1000),
+        Map.entry(PageShapes.TRAILING_BLANKS, 50000), Map.entry(PageShapes.LAYOUT_BLOCKS, 1000),
+        Map.entry(PageShapes.REPEATED_OPTIONS, 2000), Map.entry(PageShapes.DOTTED_NAME, 4000),
+        Map.entry(PageShapes.SHARED_ID, 1000), Map.entry(PageShapes.SECTIONS, 500),
+        Map.entry(PageShapes.TITLED_TABLES, 250));
 
     private ShapeCostBenchmark() {
     }

@@ -10,6 +10,7 @@ import java.util.List;
 import java.util.Set;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.atomic.AtomicBoolean;
+import java.util.function.Predicate;
 import java.util.regex.Pattern;
 
 import javax.xml.transform.TransformerException;
@@ -154,26 +155,43 @@ public final class Converter {
             InputSource document = new InputSource(bytes);
             String systemId = input.toUri().toString();
             document.setSystemId(systemId);
+            // A page that stops before its check has ended no longer waits for it, and the check ends too.
+            AtomicBoolean abandoned = new AtomicBoolean();
             CompletableFuture<StructureCheck> beside = whole == null ? null : schema.whenRead(() -> {
-                StructureCheck checking = checked(structure);
+                StructureCheck checking = abandoned.get() ? null : checked(structure);
                 if (checking != null) {
-                    checking.read(whole, systemId);
+                    checking.read(whole, systemId, abandoned::get);
                 }
                 return checking;
             });
             try {
                 held.transformer.transform(new SAXSource(source, document),
                     new HtmlSyntax(out.stream(), held.transformer.getOutputProperties(), warnings, deadline));
-            } catch (TransformerException e) {
+            } catch (TransformerException | IllegalArgumentException e) {
                 // Saxon keeps only the text of what an extension function throws: the deadline knows.
                 if (deadline.stopping() != null) {
                     throw stoppedFailure(input, deadline.stopping());
                 }
+                String full = namePoolFull(e);
+                if (full != null) {
+                    stylesheet.renewNamePool(held);
+                    throw new ConversionException(say("The file %s could not be converted: the names of the pages "
+                        + "converted so far fill the converter's name pool (%s); the next page is converted with a "
+                        + "fresh one", input, full), e);
+                }
+                if (e instanceof IllegalArgumentException) {
+                    throw (IllegalArgumentException) e;
+                }
                 ConversionException writing = out.writeFailure();
-                throw writing != null ? writing : failure(input, e, messages, bytes);
+                throw writing != null ? writing : failure(input, (TransformerException) e, messages, bytes);
             }
             if (beside != null) {
-                check = beside.join();
+                try {
+                    check = deadline.await(beside);
+                } catch (PageDeadline.Stopped e) {
+                    abandoned.set(true);
+                    throw e;
+                }
             }
             warnings.merge(structure);
             page.warnSharedIds();
@@ -186,6 +204,9 @@ public final class Converter {
                 throw new ConversionException(say("The DocBook stylesheets reported: %s", MessageText.withoutFullStop(error)));
             }
             held.succeeded();
+            if (check != null) {
+                stylesheet.madeUpNames(held, check.unknownElements().size());
+            }
             collect(messages, warnings, source, check);
             // The page's images are in place before the page that shows them.
             page.images().write(page.outputDirectory(), warnings);
@@ -289,10 +310,26 @@ public final class Converter {
             MessageText.withoutFullStop(error != null ? error : e.getMessage())), e);
     }
 
+    /** Saxon's words when its name pool can take no more names, namespace URIs or prefixes. */
+    private static final Set<String> NAME_POOL_FULL =
+        Set.of("Saxon name pool is full", "Too many namespace URIs", "Too many namespace prefixes");
+
+    /** Saxon's words, if the name pool was full. */
+    private static String namePoolFull(Throwable failure) {
+        IllegalArgumentException full = cause(failure, IllegalArgumentException.class,
+            found -> NAME_POOL_FULL.contains(found.getMessage()));
+        return full != null ? full.getMessage() : null;
+    }
+
     private static SAXParseException parseError(Throwable failure) {
+        return cause(failure, SAXParseException.class, found -> true);
+    }
+
+    /** The first of failure's causes, through Saxon's and SAX's wrappers, of that kind that passes test. */
+    private static <T extends Throwable> T cause(Throwable failure, Class<T> kind, Predicate<T> test) {
         for (Throwable cause = failure; cause != null; ) {
-            if (cause instanceof SAXParseException) {
-                return (SAXParseException) cause;
+            if (kind.isInstance(cause) && test.test(kind.cast(cause))) {
+                return kind.cast(cause);
             }
             Throwable next = cause instanceof TransformerException
                 ? ((TransformerException) cause).getException()

@@ -53,6 +53,12 @@ public class BoundedPagesTest {
                 "1:25: the page is more than a help page may be: its entities expand to more than 1000000 characters"),
             refused("elements nested deeper than the tree can tell", PageShapes.NESTED_PHRASES.page(40000),
                 "3:80022: the page is more than a help page may be: its elements nest deeper than 10000 levels"),
+            refused("names past the bound", PageShapes.DISTINCT_NAMES.page(10001),
+                "3:148824: the page is more than a help page may be: it uses more than 10000 distinct names of "
+                + "elements and attributes"),
+            refused("namespaces past the bound", PageShapes.NAMESPACES.page(33000),
+                "3:24309: the page is more than a help page may be: it declares more than 500 distinct namespace URIs "
+                + "or prefixes"),
             converts("elements nested deep within the bound", PageShapes.NESTED_PHRASES.page(500),
                 List.of("deep</span>"), List.of()),
             converts("a remote image and video are links to their addresses", fragment(REMOTE),

@@ -11,12 +11,16 @@ import java.nio.file.Path;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.util.List;
 import java.util.Properties;
+import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.locks.LockSupport;
 
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
 
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
+import org.vexora.toolboxes.quillmorph.core.PageDeadline;
 import org.vexora.toolboxes.quillmorph.core.Settings;
 
 /** A conversion that must stop or cannot finish leaves the output as it was, and leaves nothing behind. */
@@ -69,6 +73,34 @@ public class StoppedConversionsTest {
         assertEquals("the old page", Files.readString(output));
         Path valid = page("b.xml", PageShapes.PARAGRAPHS.page(2));
         assertEquals("", StandardError.of(strict, valid, valid.resolveSibling("b.html")));
+    }
+
+    /** The first pages wait for their structure check on another thread: the wait stops as the page would. */
+    @Test
+    public void aWaitForAnotherThreadStopsAtTheTimeLimitAndAtAnInterruption() throws Exception {
+        CompletableFuture<String> never = new CompletableFuture<>();
+        long start = System.nanoTime();
+        try {
+            new PageDeadline(1).await(never);
+            fail("waited for ever");
+        } catch (PageDeadline.Stopped e) {
+            assertEquals("it took longer than 1 seconds (the Java property quillmorph.time.limit sets the limit)",
+                e.getMessage());
+        }
+        assertTrue(System.nanoTime() - start < TimeUnit.SECONDS.toNanos(5));
+        Thread waiting = Thread.currentThread();
+        CompletableFuture.runAsync(() -> {
+            LockSupport.parkNanos(TimeUnit.MILLISECONDS.toNanos(100));
+            waiting.interrupt();
+        });
+        try {
+            new PageDeadline(600).await(never);
+            fail("waited for ever");
+        } catch (PageDeadline.Stopped e) {
+            assertEquals("it was interrupted", e.getMessage());
+        }
+        assertFalse(Thread.interrupted());
+        assertEquals("done", new PageDeadline(600).await(CompletableFuture.completedFuture("done")));
     }
 
     @Test

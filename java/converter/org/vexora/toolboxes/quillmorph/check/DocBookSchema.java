@@ -68,7 +68,7 @@ public final class DocBookSchema {
             return null;
         }
         StructureCheck.Reused validator = validators.get();
-        if (validator == null) {
+        if (validator == null || validator.retired) {
             validator = new StructureCheck.Reused(schema.schema());
             validators.set(validator);
         }

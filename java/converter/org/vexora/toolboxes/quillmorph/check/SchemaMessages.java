@@ -61,6 +61,9 @@ final class SchemaMessages {
     private static final Pattern ONE_REQUIRED =
         Pattern.compile("element \"([^\"]+)\" missing one or more required attributes; expected attributes? (.*)");
 
+    /** How many of a page's made-up element names get the nearest name DocBook has. */
+    private static final int SUGGESTED = 100;
+
     private final SchemaNames names;
     /** The prefixes the message being read declares (its "(with xmlns:P="URI")"), by prefix. */
     private final Map<String, String> prefixes = new java.util.HashMap<>();
@@ -92,15 +95,7 @@ final class SchemaMessages {
             if (match.group(2) != null || name.indexOf(':') >= 0 || !docbook) {
                 return say("the element %s is of another vocabulary, which has no place there in a DocBook page", name);
             }
-            unknown.add(name);
-            if (mathNames.contains(name)) {
-                // Its descendants, which the schema does not look into, are said with it.
-                unknown.addAll(mathNames);
-                return say("MathML is written in DocBook's namespace here, where no stylesheet handles it: declare "
-                    + "xmlns=\"http://www.w3.org/1998/Math/MathML\" on its math element, as the examples do");
-            }
-            return say("the element %s is not DocBook's, so no stylesheet handles it and it is shown as it is", name)
-                + suggestion(name, names.elements());
+            return unknownElement(name, unknown);
         }
         if ((match = OUT_OF_PLACE.matcher(message)).matches()) {
             String name = match.group(1);
@@ -164,6 +159,24 @@ final class SchemaMessages {
                     + fits(match.group(2), say("it takes"));
         }
         return say("DocBook's schema says: %s", message);
+    }
+
+    /**
+     * What an element of DocBook's namespace that DocBook does not have is
+     * (name, written without a prefix); the name is added to unknown.
+     */
+    String unknownElement(String name, Set<String> unknown) {
+        unknown.add(name);
+        if (mathNames.contains(name)) {
+            // Its descendants, which the schema does not look into, are said with it.
+            unknown.addAll(mathNames);
+            return say("MathML is written in DocBook's namespace here, where no stylesheet handles it: declare "
+                + "xmlns=\"http://www.w3.org/1998/Math/MathML\" on its math element, as the examples do");
+        }
+        // A page of more made-up names than a slip of the pen makes is told no nearest names: they would cost
+        // more than the page, and say nothing of use.
+        return say("the element %s is not DocBook's, so no stylesheet handles it and it is shown as it is", name)
+            + (unknown.size() <= SUGGESTED ? suggestion(name, names.elements()) : "");
     }
 
     /** The value the element being started gives the attribute the schema names so, or null. */

@@ -34,6 +34,11 @@ final class SchemaNames {
         return elements;
     }
 
+    /** The element names if they have been read, else null: a page that needs none does not wait for them. */
+    synchronized Set<String> elementsIfRead() {
+        return elements;
+    }
+
     synchronized Set<String> attributes() {
         read();
         return attributes;

@@ -13,10 +13,12 @@ import java.util.HashSet;
 import java.util.LinkedHashMap;
 import java.util.Map;
 import java.util.Set;
+import java.util.function.BooleanSupplier;
 
 import org.xml.sax.Attributes;
 import org.xml.sax.ErrorHandler;
 import org.xml.sax.InputSource;
+import org.xml.sax.Locator;
 import org.xml.sax.SAXException;
 import org.xml.sax.SAXParseException;
 import org.xml.sax.XMLReader;
@@ -63,16 +65,32 @@ public final class StructureCheck extends XMLFilterImpl {
 
     /**
      * A thread's validator, kept from page to page (a new one per page costs
-     * a tenth of the check), with the check it reports to now.
+     * a tenth of the check), with the check it reports to now. The
+     * validator keeps what it worked out for every name it was shown, so
+     * it is kept only while the names it has seen stay few: a page of
+     * thousands of made-up names would otherwise stay in memory for good.
      */
     static final class Reused implements ErrorHandler {
+        /** How many distinct names a validator may see before it is made afresh. */
+        private static final int RENEW_AFTER = 4096;
+
         final Validator validator;
         StructureCheck current;
+        private final Set<String> seen = new HashSet<>();
 
         Reused(Schema schema) {
             PropertyMapBuilder properties = new PropertyMapBuilder();
             properties.put(ValidateProperty.ERROR_HANDLER, this);
             validator = schema.createValidator(properties.toPropertyMap());
+        }
+
+        /** Set once it has seen too many names: its thread makes a new one for its next page. */
+        boolean retired;
+
+        /** Takes in the names a page showed it. */
+        void saw(Set<String> names) {
+            seen.addAll(names);
+            retired = seen.size() > RENEW_AFTER;
         }
 
         @Override
@@ -91,17 +109,47 @@ public final class StructureCheck extends XMLFilterImpl {
         }
     }
 
+    /** What stops a check whose page no longer waits for it. */
+    private static final String ABANDONED = "the page no longer waits for its check";
+
+    private final Reused reused;
+    private final SchemaNames names;
+    /**
+     * DocBook's element names once read (a page with a name DocBook lacks
+     * reads them for its suggestion): from then on, such an element is
+     * said here and hidden from the validator with all it holds, which the
+     * validator would not look into either, as what the validator builds
+     * for each name it has not met costs far more than its words.
+     */
+    private Set<String> known;
+    /** The depth inside an element hidden from the validator; 0 outside. */
+    private int hidden;
+    /** The names the validator was shown on this page. */
+    private final Set<String> shown = new HashSet<>();
+    private Locator locator;
+    private BooleanSupplier abandoned = () -> false;
+
     StructureCheck(Reused reused, SchemaNames names, Set<String> mathNames, PageWarnings warnings) {
         reused.validator.reset();
         reused.current = this;
+        this.reused = reused;
         setContentHandler(reused.validator.getContentHandler());
+        this.names = names;
+        this.known = names.elementsIfRead();
         this.messages = new SchemaMessages(names, mathNames);
         this.warnings = warnings;
     }
 
     @Override
+    public void setDocumentLocator(Locator locator) {
+        this.locator = locator;
+        super.setDocumentLocator(locator);
+    }
+
+    @Override
     public void endDocument() throws SAXException {
         super.endDocument();
+        reused.saw(shown);
         for (Map.Entry<String, Seen> problem : problems.entrySet()) {
             Seen seen = problem.getValue();
             warnings.add(seen.line, seen.column, problem.getKey()
@@ -111,6 +159,23 @@ public final class StructureCheck extends XMLFilterImpl {
 
     @Override
     public void startElement(String uri, String local, String qualified, Attributes attributes) throws SAXException {
+        if (hidden > 0) {
+            ++hidden;
+            return;
+        }
+        if (abandoned.getAsBoolean()) {
+            throw new SAXException(ABANDONED);
+        }
+        if (known != null && !known.contains(local) && DocBook.NAMESPACE.equals(uri) && qualified.indexOf(':') < 0) {
+            said(messages.unknownElement(local, unknown), locator != null ? locator.getLineNumber() : 0,
+                locator != null ? locator.getColumnNumber() : 0);
+            hidden = 1;
+            return;
+        }
+        shown.add(uri + '|' + local);
+        for (int index = 0; index < attributes.getLength(); ++index) {
+            shown.add(attributes.getURI(index) + '|' + attributes.getLocalName(index));
+        }
         starting = local;
         startingDocBook = DocBook.NAMESPACE.equals(uri);
         startingAttributes = attributes;
@@ -122,8 +187,33 @@ public final class StructureCheck extends XMLFilterImpl {
 
     @Override
     public void endElement(String uri, String local, String qualified) throws SAXException {
+        if (hidden > 0) {
+            --hidden;
+            return;
+        }
         open.pop();
         super.endElement(uri, local, qualified);
+    }
+
+    @Override
+    public void characters(char[] text, int start, int length) throws SAXException {
+        if (hidden == 0) {
+            super.characters(text, start, length);
+        }
+    }
+
+    @Override
+    public void ignorableWhitespace(char[] text, int start, int length) throws SAXException {
+        if (hidden == 0) {
+            super.ignorableWhitespace(text, start, length);
+        }
+    }
+
+    @Override
+    public void processingInstruction(String target, String data) throws SAXException {
+        if (hidden == 0) {
+            super.processingInstruction(target, data);
+        }
     }
 
     /** A problem the validator met, at the element being started or ended. */
@@ -132,16 +222,28 @@ public final class StructureCheck extends XMLFilterImpl {
         String text = messages.explain(problem.getMessage(), starting != null ? starting : open.peek(),
             starting == null || startingDocBook, parent,
             startingAttributes, unknown);
+        said(text, problem.getLineNumber(), problem.getColumnNumber());
+        if (known == null) {
+            known = names.elementsIfRead();
+        }
+    }
+
+    private void said(String text, int line, int column) {
         Seen seen = problems.get(text);
         if (seen != null) {
             ++seen.count;
         } else {
-            problems.put(text, new Seen(problem.getLineNumber(), problem.getColumnNumber()));
+            problems.put(text, new Seen(line, column));
         }
     }
 
-    /** Checks a page from its bytes, when it was converted before the schema was read. */
-    public void read(byte[] page, String systemId) {
+    /**
+     * Checks a page from its bytes, when it was converted before the schema
+     * was read, on another thread: the check stops at its next element once
+     * abandoned says that its page has stopped and no longer waits for it.
+     */
+    public void read(byte[] page, String systemId, BooleanSupplier abandoned) {
+        this.abandoned = abandoned;
         try {
             XMLReader reader = SecureParsers.reader();
             reader.setContentHandler(this);

@@ -1,5 +1,10 @@
 package org.vexora.toolboxes.quillmorph.core;
 
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.Future;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.TimeoutException;
+
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
 /**
@@ -47,6 +52,30 @@ public final class PageDeadline {
             }
         }
         return stopped;
+    }
+
+    /**
+     * What task gives, waited for until the deadline: the time limit and
+     * an interruption stop the wait, as they stop the conversion, and the
+     * task is left to be abandoned by the caller. A failure of the task is
+     * thrown as it is when unchecked.
+     */
+    public <T> T await(Future<T> task) {
+        for (;;) {
+            check();
+            try {
+                return task.get(Math.max(1, end - System.nanoTime()), TimeUnit.NANOSECONDS);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            } catch (TimeoutException e) {
+                // The next check says that the time is up.
+            } catch (ExecutionException e) {
+                if (e.getCause() instanceof RuntimeException) {
+                    throw (RuntimeException) e.getCause();
+                }
+                throw new IllegalStateException(e.getCause());
+            }
+        }
     }
 
     /** A conversion stopped before its end; unchecked, so that it passes through Saxon's calls. */

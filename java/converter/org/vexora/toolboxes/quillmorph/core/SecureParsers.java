@@ -37,6 +37,29 @@ public final class SecureParsers {
      * element's depth in 16 bits, and no help page comes near this.
      */
     public static final int ELEMENT_DEPTH = 10_000;
+    /**
+     * The most distinct local names of elements and attributes, and
+     * namespace URIs and prefixes, one page may use (a help page uses a
+     * hundred names and a handful of namespaces):
+     * every name a page uses stays in the name pool its stylesheet shares with
+     * every later page, which holds some thousands of namespaces and a
+     * million names at most.
+     */
+    public static final int PAGE_NAMES = 10_000;
+    public static final int PAGE_NAMESPACES = 500;
+    /** How a page's reader says it has gone past one of those bounds (its message begins so). */
+    private static final String NAMES_BOUND = "quillmorph-names-bound:";
+    private static final String NAMESPACES_BOUND = "quillmorph-namespaces-bound:";
+
+    /** The failure of a page that uses more than PAGE_NAMES names, at locator's place. */
+    public static SAXParseException tooManyNames(org.xml.sax.Locator locator) {
+        return new SAXParseException(NAMES_BOUND, locator);
+    }
+
+    /** The failure of a page that declares more than PAGE_NAMESPACES namespaces or prefixes. */
+    public static SAXParseException tooManyNamespaces(org.xml.sax.Locator locator) {
+        return new SAXParseException(NAMESPACES_BOUND, locator);
+    }
 
     private static final String LIMITS = "http://www.oracle.com/xml/jaxp/properties/";
     /**
@@ -78,6 +101,12 @@ public final class SecureParsers {
         }
         if (message.startsWith("JAXP00010006")) {
             return say("its elements nest deeper than %d levels", ELEMENT_DEPTH);
+        }
+        if (message.startsWith(NAMES_BOUND)) {
+            return say("it uses more than %d distinct names of elements and attributes", PAGE_NAMES);
+        }
+        if (message.startsWith(NAMESPACES_BOUND)) {
+            return say("it declares more than %d distinct namespace URIs or prefixes", PAGE_NAMESPACES);
         }
         return null;
     }

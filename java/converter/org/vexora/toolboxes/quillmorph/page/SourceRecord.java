@@ -5,10 +5,12 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Deque;
 import java.util.HashMap;
+import java.util.HashSet;
 import java.util.LinkedHashMap;
 import java.util.Collections;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
 
 import javax.xml.XMLConstants;
 
@@ -18,6 +20,8 @@ import org.xml.sax.Locator;
 import org.xml.sax.SAXException;
 import org.xml.sax.XMLReader;
 import org.xml.sax.helpers.XMLFilterImpl;
+
+import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 
 /**
  * What the page's one parse tells beyond its tree: each element's line, by
@@ -35,6 +39,10 @@ public final class SourceRecord extends XMLFilterImpl {
     /** Each id the page holds, with the line and column of its first holder. */
     private final Map<String, int[]> ids = new LinkedHashMap<>();
     private Locator locator;
+    /** The distinct local names, namespace URIs and prefixes the page has used so far, held to their bounds. */
+    private final Set<String> localNames = new HashSet<>();
+    private final Set<String> uris = new HashSet<>();
+    private final Set<String> prefixes = new HashSet<>();
 
     /** Handed every event as well: the page's checks. */
     private final List<ContentHandler> also;
@@ -70,6 +78,10 @@ public final class SourceRecord extends XMLFilterImpl {
 
     @Override
     public void startPrefixMapping(String prefix, String uri) throws SAXException {
+        if ((uris.add(uri) | prefixes.add(prefix))
+            && Math.max(uris.size(), prefixes.size()) > SecureParsers.PAGE_NAMESPACES) {
+            throw SecureParsers.tooManyNamespaces(locator);
+        }
         tell(check -> check.startPrefixMapping(prefix, uri));
         super.startPrefixMapping(prefix, uri);
     }
@@ -112,6 +124,13 @@ public final class SourceRecord extends XMLFilterImpl {
         int index = names.size();
         if (index == lines.length) {
             lines = Arrays.copyOf(lines, index * 2);
+        }
+        localNames.add(local);
+        for (int attribute = 0; attribute < attributes.getLength(); ++attribute) {
+            localNames.add(attributes.getLocalName(attribute));
+        }
+        if (localNames.size() > SecureParsers.PAGE_NAMES) {
+            throw SecureParsers.tooManyNames(locator);
         }
         namespaces.add(uri);
         names.add(local);

@@ -12,7 +12,7 @@ import java.util.Vector;
  * Controller the default pool, so the restored pool must become the
  * default, and may only while no one has used the present one.
  */
-final class NamePoolState {
+public final class NamePoolState {
     private NamePoolState() {
     }
 
@@ -27,6 +27,23 @@ final class NamePoolState {
         fresh.loadStandardNames();
         try {
             return Arrays.equals(sizes(NamePool.getDefaultNamePool()), sizes(fresh));
+        } catch (ReflectiveOperationException e) {
+            return false;
+        }
+    }
+
+    /**
+     * Puts a fresh default pool, with Saxon's standard names only, in place
+     * of the one in use, which stays with the stylesheets and documents built
+     * into it: the next stylesheet compiled or read from its snapshot takes
+     * the fresh one. False when the pool could not be replaced.
+     */
+    public static boolean startAfresh() {
+        NamePool fresh = new NamePool();
+        fresh.loadStandardNames();
+        try {
+            useAsDefault(fresh);
+            return true;
         } catch (ReflectiveOperationException e) {
             return false;
         }

@@ -16,6 +16,7 @@ import java.util.List;
 import java.util.Properties;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.atomic.AtomicBoolean;
+import java.util.concurrent.atomic.AtomicLong;
 import java.util.concurrent.atomic.AtomicReference;
 import java.util.function.Consumer;
 
@@ -40,6 +41,7 @@ import org.vexora.toolboxes.quillmorph.core.Settings;
 import org.vexora.toolboxes.quillmorph.page.ListingHighlighter;
 import org.vexora.toolboxes.quillmorph.page.PageContext;
 import org.vexora.toolboxes.quillmorph.core.PageWarnings;
+import org.vexora.toolboxes.quillmorph.snapshot.NamePoolState;
 import org.vexora.toolboxes.quillmorph.snapshot.StylesheetSnapshot;
 import org.vexora.toolboxes.quillmorph.writer.HtmlSyntax;
 
@@ -72,11 +74,21 @@ public final class DocBookStylesheet {
 
     private final Settings settings;
     private volatile Templates templates;
-    /** A transformer keeps the stylesheets' own documents loaded; each thread reuses its own. */
-    private final ThreadLocal<Transformer> transformers = new ThreadLocal<>();
+    /**
+     * A transformer keeps the stylesheets' own documents loaded; each thread
+     * reuses its own, made from the stylesheet of now.
+     */
+    private final ThreadLocal<Held> transformers = new ThreadLocal<>();
+
+    /** A thread's transformer and the compiled stylesheet it was made from. */
+    private record Held(Templates templates, Transformer transformer) {
+    }
     /** Those documents, built ahead of the first page for the first transformer made. */
     private final AtomicReference<PrebuiltDocuments> prebuilt = new AtomicReference<>();
     private final AtomicBoolean preparing = new AtomicBoolean();
+    /** Made-up names the pages have brought into the present name pool, and how many make it slow. */
+    private final AtomicLong madeUpNames = new AtomicLong();
+    private static final long MADE_UP_NAMES = 20_000;
     /** Whether the stylesheet came from its snapshot, known once the first try to have it is over. */
     private final CompletableFuture<Boolean> fromSnapshot = new CompletableFuture<>();
 
@@ -187,15 +199,16 @@ public final class DocBookStylesheet {
      * languages inside the jar. Close it when the page is done.
      */
     public PageTransformer transformer(MessageCollector messages, PageContext page) throws ConversionException {
-        Transformer held = transformers.get();
+        Held held = transformers.get();
         transformers.remove();
+        Templates from = templates();
         Transformer transformer;
         PrebuiltDocuments documents = null;
         try {
-            if (held != null) {
-                transformer = held;
+            if (held != null && held.templates() == from) {
+                transformer = held.transformer();
             } else {
-                transformer = templates().newTransformer();
+                transformer = from.newTransformer();
                 documents = prebuilt.getAndSet(null);
             }
         } catch (TransformerConfigurationException e) {
@@ -210,7 +223,39 @@ public final class DocBookStylesheet {
         transformer.setParameter(WRONG_ROOT_PARAMETER, WRONG_ROOT);
         transformer.setParameter(PageContext.PARAMETER, page);
         transformer.setParameter(REMOTE_MEDIA_PARAMETER, settings.remoteMedia ? 1 : 0);
-        return new PageTransformer(transformer, documents);
+        return new PageTransformer(from, transformer, documents);
+    }
+
+    /**
+     * Takes note of names a page brought into the name pool of used that
+     * DocBook does not have (made-up elements): past MADE_UP_NAMES of them,
+     * the pool's every lookup walks long chains of such names, and the
+     * pages after this one get a fresh pool.
+     */
+    public void madeUpNames(PageTransformer used, int count) {
+        if (count > 0 && madeUpNames.addAndGet(count) > MADE_UP_NAMES) {
+            renewNamePool(used);
+        }
+    }
+
+    /**
+     * Has the pages after this one made with a fresh name pool: the page
+     * that made use of this transformer has filled the present one, which
+     * no name ever leaves. The stylesheet is read from its snapshot or
+     * compiled again, once, however many pages met the full pool; pages
+     * under way end with the pool they began with.
+     */
+    public void renewNamePool(PageTransformer used) {
+        synchronized (this) {
+            if (templates != used.templates || !NamePoolState.startAfresh()) {
+                return;
+            }
+            templates = null;
+            prebuilt.set(null);
+            preparing.set(false);
+            madeUpNames.set(0);
+        }
+        prepare();
     }
 
     /**
@@ -221,11 +266,13 @@ public final class DocBookStylesheet {
      */
     public final class PageTransformer implements AutoCloseable {
         public final Transformer transformer;
+        private final Templates templates;
         /** What was built ahead for the first transformer, which this is when not null. */
         private final PrebuiltDocuments documents;
         private boolean succeeded;
 
-        private PageTransformer(Transformer transformer, PrebuiltDocuments documents) {
+        private PageTransformer(Templates templates, Transformer transformer, PrebuiltDocuments documents) {
+            this.templates = templates;
             this.transformer = transformer;
             this.documents = documents;
         }
@@ -251,7 +298,7 @@ public final class DocBookStylesheet {
             }
             // The page's state stays with the page.
             transformer.clearParameters();
-            transformers.set(transformer);
+            transformers.set(new Held(templates, transformer));
         }
     }
 
