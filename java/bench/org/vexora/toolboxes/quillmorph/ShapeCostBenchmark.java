@@ -26,7 +26,7 @@ import org.vexora.toolboxes.quillmorph.core.Settings;
  */
 public final class ShapeCostBenchmark {
     private static final Map<PageShapes, Integer> BASE = Map.ofEntries(
-        Map.entry(PageShapes.SIBLINGS, 5000), Map.entry(PageShapes.DISTINCT_NAMES, 1500),
+        Map.entry(PageShapes.SIBLINGS, 5000), Map.entry(PageShapes.DISTINCT_NAMES, 1000),
         Map.entry(PageShapes.PARAGRAPHS, 5000), Map.entry(PageShapes.TABLE_ROWS, 1000),
         Map.entry(PageShapes.TRAILING_BLANKS, 50000), Map.entry(PageShapes.LAYOUT_BLOCKS, 1000),
         Map.entry(PageShapes.REPEATED_OPTIONS, 2000), Map.entry(PageShapes.DOTTED_NAME, 4000),

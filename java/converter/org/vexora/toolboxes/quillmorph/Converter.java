@@ -132,7 +132,6 @@ public final class Converter {
         PageInput.checkDistinct(input, target, output);
         stylesheet.prepare();
 
-        InputStream in = PageInput.open(input);
         MessageCollector messages = new MessageCollector();
         PageWarnings warnings = new PageWarnings(input.toString());
         // The structure check's warnings come first, however the check was made.
@@ -148,7 +147,8 @@ public final class Converter {
         checks.add(new PageDamage(warnings, MATH_ELEMENTS, Safelist.PAGE::mathName));
         SourceRecord source = new SourceRecord(SecureParsers.reader(), checks);
         PageContext page = new PageContext(input, target, warnings, indexes, settings.imageLimit, deadline, source);
-        try (InputStream read = in; PageOutput out = PageOutput.open(output, target);
+        // The input is owned from its open on: whatever fails after it closes it.
+        try (InputStream read = PageInput.open(input); PageOutput out = PageOutput.open(output, target);
              DocBookStylesheet.PageTransformer held = stylesheet.transformer(messages, page)) {
             byte[] whole = checkLater ? read.readAllBytes() : null;
             PageBytes bytes = new PageBytes(whole != null ? new ByteArrayInputStream(whole) : read);

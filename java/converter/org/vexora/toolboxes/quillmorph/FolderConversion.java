@@ -31,6 +31,7 @@ import org.xml.sax.helpers.DefaultHandler;
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.FileNames;
+import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
 import org.vexora.toolboxes.quillmorph.core.PageInput;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
 import org.vexora.toolboxes.quillmorph.core.PageWarnings;
@@ -320,7 +321,7 @@ final class FolderConversion {
         }
         String[] root = new String[2];
         // One read: the first bytes tell an entity file, then the parser reads from the start again.
-        try (InputStream in = new BufferedInputStream(Files.newInputStream(file))) {
+        try (InputStream in = new BufferedInputStream(OrdinaryFiles.open(file))) {
             in.mark(START);
             byte[] start = in.readNBytes(START);
             String text = new String(start, StandardCharsets.UTF_8).replaceFirst("^\uFEFF?(<\\?xml[^>]*>)?\\s*", "");

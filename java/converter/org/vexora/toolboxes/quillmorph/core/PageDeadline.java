@@ -45,7 +45,7 @@ public final class PageDeadline {
     public Stopped stopping() {
         if (stopped == null) {
             if (Thread.interrupted()) {
-                stopped = new Stopped(say("it was interrupted"));
+                stopped = interrupted();
             } else if (System.nanoTime() - end > 0) {
                 stopped = new Stopped(say("it took longer than %d seconds (the Java property %s sets the limit)",
                     seconds, Settings.TIME_LIMIT_PROPERTY));
@@ -76,6 +76,11 @@ public final class PageDeadline {
                 throw new IllegalStateException(e.getCause());
             }
         }
+    }
+
+    /** The stop of a conversion whose thread was interrupted, once the interruption is taken. */
+    static Stopped interrupted() {
+        return new Stopped(say("it was interrupted"));
     }
 
     /** A conversion stopped before its end; unchecked, so that it passes through Saxon's calls. */

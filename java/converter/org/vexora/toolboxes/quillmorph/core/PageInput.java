@@ -2,6 +2,7 @@ package org.vexora.toolboxes.quillmorph.core;
 
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.InterruptedIOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 
@@ -56,9 +57,13 @@ public final class PageInput {
         }
     }
 
+    /** The page, opened; an interruption meanwhile stops its conversion, and is taken. */
     public static InputStream open(Path input) throws ConversionException {
         try {
-            return Files.newInputStream(input);
+            return OrdinaryFiles.open(input);
+        } catch (InterruptedIOException e) {
+            Thread.interrupted();
+            throw PageDeadline.interrupted();
         } catch (IOException e) {
             throw new ConversionException(say("The input file %s cannot be read: %s", input, e.getMessage()), e);
         }

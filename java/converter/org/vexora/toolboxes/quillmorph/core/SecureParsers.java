@@ -1,6 +1,7 @@
 package org.vexora.toolboxes.quillmorph.core;
 
 import java.io.IOException;
+import java.io.InputStream;
 import java.io.StringReader;
 import java.nio.file.Path;
 
@@ -139,7 +140,7 @@ public final class SecureParsers {
      * conversion says why it cannot be read.
      */
     public static String readQuietly(Path file, ContentHandler handler) {
-        try {
+        try (InputStream in = OrdinaryFiles.open(file)) {
             XMLReader reader = reader();
             reader.setContentHandler(handler);
             reader.setErrorHandler(new DefaultHandler() {
@@ -148,7 +149,9 @@ public final class SecureParsers {
                     throw e;
                 }
             });
-            reader.parse(new InputSource(file.toUri().toString()));
+            InputSource source = new InputSource(in);
+            source.setSystemId(file.toUri().toString());
+            reader.parse(source);
             return null;
         } catch (SAXParseException e) {
             return say("line %d: %s", e.getLineNumber(), MessageText.withoutFullStop(e.getMessage()));

@@ -88,7 +88,7 @@ final class ImageFile {
         if (Files.size(file) != size) {
             return false;
         }
-        try (CountedStream in = new CountedStream(Files.newInputStream(file), size)) {
+        try (CountedStream in = new CountedStream(OrdinaryFiles.open(file), size)) {
             in.drain();
             return Arrays.equals(in.digest(), digest);
         } catch (TooLarge e) {
@@ -141,7 +141,7 @@ final class ImageFile {
 
     private static CountedStream open(Path file, long limit) throws Refused {
         try {
-            return new CountedStream(Files.newInputStream(file), limit);
+            return new CountedStream(OrdinaryFiles.open(file), limit);
         } catch (AccessDeniedException e) {
             throw new Refused(say("cannot be read (looked for %s)", file));
         } catch (IOException e) {
