@@ -204,9 +204,6 @@ public final class Converter {
                 throw new ConversionException(say("The DocBook stylesheets reported: %s", MessageText.withoutFullStop(error)));
             }
             held.succeeded();
-            if (check != null) {
-                stylesheet.madeUpNames(held, check.unknownElements().size());
-            }
             collect(messages, warnings, source, check);
             // The page's images are in place before the page that shows them.
             page.images().write(page.outputDirectory(), warnings);

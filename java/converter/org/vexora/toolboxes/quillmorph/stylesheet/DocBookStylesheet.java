@@ -16,7 +16,6 @@ import java.util.List;
 import java.util.Properties;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.atomic.AtomicBoolean;
-import java.util.concurrent.atomic.AtomicLong;
 import java.util.concurrent.atomic.AtomicReference;
 import java.util.function.Consumer;
 
@@ -86,9 +85,6 @@ public final class DocBookStylesheet {
     /** Those documents, built ahead of the first page for the first transformer made. */
     private final AtomicReference<PrebuiltDocuments> prebuilt = new AtomicReference<>();
     private final AtomicBoolean preparing = new AtomicBoolean();
-    /** Made-up names the pages have brought into the present name pool, and how many make it slow. */
-    private final AtomicLong madeUpNames = new AtomicLong();
-    private static final long MADE_UP_NAMES = 20_000;
     /** Whether the stylesheet came from its snapshot, known once the first try to have it is over. */
     private final CompletableFuture<Boolean> fromSnapshot = new CompletableFuture<>();
 
@@ -215,6 +211,9 @@ public final class DocBookStylesheet {
             throw new ConversionException(say("The DocBook stylesheets could not be prepared: %s", e.getMessage()), e);
         }
         Controller controller = (Controller) transformer;
+        // Saxon gives a transformer, when made and when reset, the default pool of now, which is not the
+        // stylesheet's once a full pool has been replaced.
+        controller.setNamePool(((PreparedStyleSheet) from).getNamePool());
         controller.setMessageEmitter(messages);
         controller.setLineNumbering(true);
         transformer.setErrorListener(new SilentErrorListener());
@@ -224,18 +223,6 @@ public final class DocBookStylesheet {
         transformer.setParameter(PageContext.PARAMETER, page);
         transformer.setParameter(REMOTE_MEDIA_PARAMETER, settings.remoteMedia ? 1 : 0);
         return new PageTransformer(from, transformer, documents);
-    }
-
-    /**
-     * Takes note of names a page brought into the name pool of used that
-     * DocBook does not have (made-up elements): past MADE_UP_NAMES of them,
-     * the pool's every lookup walks long chains of such names, and the
-     * pages after this one get a fresh pool.
-     */
-    public void madeUpNames(PageTransformer used, int count) {
-        if (count > 0 && madeUpNames.addAndGet(count) > MADE_UP_NAMES) {
-            renewNamePool(used);
-        }
     }
 
     /**
@@ -253,7 +240,6 @@ public final class DocBookStylesheet {
             templates = null;
             prebuilt.set(null);
             preparing.set(false);
-            madeUpNames.set(0);
         }
         prepare();
     }
