@@ -12,6 +12,8 @@ public class XMLConvert5 {
     public static int processCalls;
     public static String lastInput;
     public static String lastOutput;
+    /** The name of the Java thread the last call ran on. */
+    public static String lastThread;
 
     public XMLConvert5() {
         LiveInstances.register(this);
@@ -26,6 +28,7 @@ public class XMLConvert5 {
             processCalls++;
             lastInput = inputPath;
             lastOutput = outputPath;
+            lastThread = Thread.currentThread().getName();
         }
         if (System.getProperty("quillmorph.test.echo") != null) {
             System.out.println("process(" + inputPath + ", " + outputPath + ")");
