@@ -23,8 +23,8 @@ const char *const processSignature = "(Ljava/lang/String;Ljava/lang/String;)V";
 
 }
 
-XMLConvert5::XMLConvert5(JavaVM *jvm)
-    : jvm(jvm), processMethod(nullptr), instance(nullptr), instanceClass(nullptr)
+XMLConvert5::XMLConvert5(JavaVM *vm)
+    : jvm(vm), processMethod(nullptr), instance(nullptr), instanceClass(nullptr)
 {
     JNIEnv *env = attachedEnv();
     const std::string path = classPath();
@@ -52,8 +52,8 @@ XMLConvert5::XMLConvert5(JavaVM *jvm)
     instance = objectReference.release();
 }
 
-XMLConvert5::XMLConvert5(JavaVM *jvm, jobject object)
-    : jvm(jvm), processMethod(nullptr), instance(nullptr), instanceClass(nullptr)
+XMLConvert5::XMLConvert5(JavaVM *vm, jobject object)
+    : jvm(vm), processMethod(nullptr), instance(nullptr), instanceClass(nullptr)
 {
     JNIEnv *env = attachedEnv();
 

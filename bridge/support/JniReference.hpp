@@ -12,7 +12,7 @@ namespace bridge {
 template <typename Reference>
 class LocalReference {
 public:
-    LocalReference(JNIEnv *env, Reference reference) noexcept : env(env), reference(reference) {}
+    LocalReference(JNIEnv *owner, Reference held) noexcept : env(owner), reference(held) {}
     ~LocalReference() { reset(); }
 
     LocalReference(const LocalReference &) = delete;
@@ -42,7 +42,7 @@ private:
 template <typename Reference>
 class GlobalReference {
 public:
-    GlobalReference(JNIEnv *env, Reference reference) noexcept : env(env), reference(reference) {}
+    GlobalReference(JNIEnv *owner, Reference held) noexcept : env(owner), reference(held) {}
     ~GlobalReference()
     {
         if (reference != nullptr)
@@ -71,8 +71,8 @@ private:
 // it gave none, which leaves an OutOfMemoryError pending.
 class StringCharacters {
 public:
-    StringCharacters(JNIEnv *env, jstring text) noexcept
-        : env(env), text(text), characters(env->GetStringUTFChars(text, nullptr))
+    StringCharacters(JNIEnv *owner, jstring string) noexcept
+        : env(owner), text(string), characters(owner->GetStringUTFChars(string, nullptr))
     {
     }
     ~StringCharacters()

@@ -13,10 +13,10 @@ namespace bridge {
 // them on every path, even on a thread that never returns to Java.
 class LocalFrame {
 public:
-    LocalFrame(JNIEnv *env, jint capacity) : env(env)
+    LocalFrame(JNIEnv *owner, jint capacity) : env(owner)
     {
-        if (env->PushLocalFrame(capacity) != JNI_OK)
-            throw JovikException::JniBadAllocException(env);
+        if (owner->PushLocalFrame(capacity) != JNI_OK)
+            throw JovikException::JniBadAllocException(owner);
     }
     ~LocalFrame() { env->PopLocalFrame(nullptr); }
 

@@ -6,7 +6,7 @@ namespace bridge {
 
 namespace {
 
-bool continuation(unsigned char byte)
+bool continuation(unsigned byte)
 {
     return (byte & 0xC0) == 0x80;
 }

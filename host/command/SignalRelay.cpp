@@ -28,7 +28,7 @@ void SignalRelay::blockSignals()
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
-SignalRelay::SignalRelay(JavaVM *jvm, JNIEnv *env, bool prompting) : jvm(jvm), prompting(prompting)
+SignalRelay::SignalRelay(JavaVM *vm, JNIEnv *env, bool atPrompt) : jvm(vm), prompting(atPrompt)
 {
     // Looked up once: every command clears the interpreter thread's interruption, every Ctrl-C sets it.
     jclass found = env->FindClass("java/lang/Thread");

@@ -8,7 +8,7 @@ namespace {
 
 class Parser {
 public:
-    explicit Parser(const std::string &line) : line(line) {}
+    explicit Parser(const std::string &text) : line(text) {}
 
     std::vector<Statement> statements()
     {

@@ -20,7 +20,7 @@ struct Statement {
 
 class SyntaxError : public std::runtime_error {
 public:
-    SyntaxError(const std::string &what, int column) : std::runtime_error(what), column(column) {}
+    SyntaxError(const std::string &what, int at) : std::runtime_error(what), column(at) {}
     const int column; // 1-based, within the line
 };
 

@@ -185,8 +185,8 @@ JavaVM *startJavaVM(const Settings &settings, JNIEnv **env)
 class Session {
 public:
     // atPrompt: the user types the statements, and a command they stop is not a failure of the session.
-    Session(std::map<std::string, Function> functions, SignalRelay &relay, JNIEnv *env, bool atPrompt)
-        : functions(std::move(functions)), relay(relay), env(env), atPrompt(atPrompt)
+    Session(std::map<std::string, Function> bound, SignalRelay &signals, JNIEnv *interpreterEnv, bool prompting)
+        : functions(std::move(bound)), relay(signals), env(interpreterEnv), atPrompt(prompting)
     {
     }
 

@@ -124,10 +124,10 @@ const std::string inputCount = "XMLConvert5: Wrong number of input arguments: 2 
 const std::string outputCount = "XMLConvert5: Wrong number of output arguments: 1 expected.\n";
 const std::string wrongType = "XMLConvert5: Wrong type for input argument #%: String expected.\n";
 
-std::string wrongTypeOf(char number)
+std::string wrongTypeOf(char digit)
 {
     std::string message = wrongType;
-    message[message.find('%')] = number;
+    message[message.find('%')] = digit;
     return message;
 }
 

@@ -80,28 +80,28 @@ const char *const stateName = "java.lang.IllegalStateException";
 INSTANTIATE_TEST_SUITE_P(
     Captures, CaptureTest,
     ::testing::Values(
-        CaptureCase{"NullMessage", [](FakeJni::Throwable &t) { t.message.reset(); }, "", twoFrames, stateName},
-        CaptureCase{"NullStackTrace", [](FakeJni::Throwable &t) { t.nullStackTrace = true; }, "converter failed",
+        CaptureCase{"NullMessage", [](FakeJni::Throwable &throwable) { throwable.message.reset(); }, "", twoFrames, stateName},
+        CaptureCase{"NullStackTrace", [](FakeJni::Throwable &throwable) { throwable.nullStackTrace = true; }, "converter failed",
                     "", stateName},
-        CaptureCase{"EmptyStackTrace", [](FakeJni::Throwable &t) { t.frames.clear(); }, "converter failed", "",
+        CaptureCase{"EmptyStackTrace", [](FakeJni::Throwable &throwable) { throwable.frames.clear(); }, "converter failed", "",
                     stateName},
-        CaptureCase{"NullFrameTextAtIndexOne", [](FakeJni::Throwable &t) { t.frames = {"F0", std::nullopt, "F2"}; },
+        CaptureCase{"NullFrameTextAtIndexOne", [](FakeJni::Throwable &throwable) { throwable.frames = {"F0", std::nullopt, "F2"}; },
                     "converter failed", " at F0\n", stateName},
-        CaptureCase{"NullFrameTextAtIndexZero", [](FakeJni::Throwable &t) { t.frames = {std::nullopt, "F1"}; },
+        CaptureCase{"NullFrameTextAtIndexZero", [](FakeJni::Throwable &throwable) { throwable.frames = {std::nullopt, "F1"}; },
                     "converter failed", "", stateName},
-        CaptureCase{"NullClassName", [](FakeJni::Throwable &t) { t.className.reset(); }, "converter failed",
+        CaptureCase{"NullClassName", [](FakeJni::Throwable &throwable) { throwable.className.reset(); }, "converter failed",
                     twoFrames, ""},
-        CaptureCase{"ThrowingGetLocalizedMessage", [](FakeJni::Throwable &t) { t.throwingCall = "getLocalizedMessage"; },
+        CaptureCase{"ThrowingGetLocalizedMessage", [](FakeJni::Throwable &throwable) { throwable.throwingCall = "getLocalizedMessage"; },
                     "", twoFrames, stateName},
-        CaptureCase{"ThrowingGetStackTrace", [](FakeJni::Throwable &t) { t.throwingCall = "getStackTrace"; },
+        CaptureCase{"ThrowingGetStackTrace", [](FakeJni::Throwable &throwable) { throwable.throwingCall = "getStackTrace"; },
                     "converter failed", "", stateName},
         CaptureCase{"ThrowingFrameToString",
-                    [](FakeJni::Throwable &t) {
-                        t.throwingCall = "toString";
-                        t.throwingFrame = 1;
+                    [](FakeJni::Throwable &throwable) {
+                        throwable.throwingCall = "toString";
+                        throwable.throwingFrame = 1;
                     },
                     "converter failed", " at A.process(A.java:1)\n", stateName},
-        CaptureCase{"ThrowingGetName", [](FakeJni::Throwable &t) { t.throwingCall = "getName"; }, "converter failed",
+        CaptureCase{"ThrowingGetName", [](FakeJni::Throwable &throwable) { throwable.throwingCall = "getName"; }, "converter failed",
                     twoFrames, ""}),
     testsupport::CaseName());
 

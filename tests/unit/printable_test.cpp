@@ -82,9 +82,9 @@ TEST_P(Printable, ShowsTheTextByTheOneRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Printable, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<PrintableCase> &info) {
+                         [](const ::testing::TestParamInfo<PrintableCase> &row) {
                              std::string name;
-                             for (const char character : info.param.name)
+                             for (const char character : row.param.name)
                                  name += std::isalnum(static_cast<unsigned char>(character)) ? character : '_';
                              return name;
                          });
