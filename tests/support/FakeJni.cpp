@@ -110,29 +110,36 @@ jclass JNICALL findClass(JNIEnv *, const char *name)
         current->raise("java.lang.NoClassDefFoundError");
         return nullptr;
     }
-    return static_cast<jclass>(current->newReference(current->newObject(FakeJni::Kind::Class, name), false));
+    jobject found = current->newReference(current->newObject(FakeJni::Kind::Class, name), false);
+    current->handleCalls.push_back(std::string("FindClass ") + name + " -> " + current->handle(found));
+    return static_cast<jclass>(found);
 }
 
 jobject JNICALL newGlobalRef(JNIEnv *, jobject reference)
 {
     FakeJni::Object *object = current->objectOf(reference, "NewGlobalRef");
     current->record(named("NewGlobalRef", object));
+    jobject made = nullptr;
     if (++current->globalRefCalls == current->script.failingGlobalRef) {
         if (!current->script.globalRefFailsSilently)
             current->raise("java.lang.OutOfMemoryError");
-        return nullptr;
+    } else {
+        made = current->newReference(object, true);
     }
-    return current->newReference(object, true);
+    current->handleCalls.push_back("NewGlobalRef " + current->handle(reference) + " -> " + current->handle(made));
+    return made;
 }
 
 void JNICALL deleteGlobalRef(JNIEnv *, jobject reference)
 {
     current->record(named("DeleteGlobalRef", current->objectOf(reference, "DeleteGlobalRef")));
+    current->handleCalls.push_back("DeleteGlobalRef " + current->handle(reference));
     current->deleteReference(reference, true, "DeleteGlobalRef");
 }
 
 void JNICALL deleteLocalRef(JNIEnv *, jobject reference)
 {
+    current->handleCalls.push_back("DeleteLocalRef " + current->handle(reference));
     if (reference == nullptr)
         return current->record("DeleteLocalRef null", true);
     FakeJni::Object *object = current->objectOf(reference, "DeleteLocalRef");
@@ -146,6 +153,7 @@ jmethodID JNICALL getMethodID(JNIEnv *, jclass type, const char *name, const cha
 {
     current->objectOf(type, "GetMethodID");
     current->record(std::string("GetMethodID ") + name);
+    current->handleCalls.push_back("GetMethodID " + current->handle(type) + " " + name);
     if (current->script.missingMethods.count(name) != 0) {
         current->raise("java.lang.NoSuchMethodError");
         return nullptr;
@@ -159,6 +167,7 @@ jobject JNICALL newObjectV(JNIEnv *, jclass type, jmethodID, va_list)
     current->record("NewObject");
     if (current->script.objectAllocationFails) {
         current->raise("java.lang.OutOfMemoryError");
+        current->handleCalls.push_back("NewObject " + current->handle(type) + " -> null");
         return nullptr;
     }
     if (current->script.constructorThrows) {
@@ -168,7 +177,9 @@ jobject JNICALL newObjectV(JNIEnv *, jclass type, jmethodID, va_list)
         current->throwJavaException();
         return nullptr;
     }
-    return current->newReference(current->newObject(FakeJni::Kind::Converter, converterClass), false);
+    jobject made = current->newReference(current->newObject(FakeJni::Kind::Converter, converterClass), false);
+    current->handleCalls.push_back("NewObject " + current->handle(type) + " -> " + current->handle(made));
+    return made;
 }
 
 void JNICALL callVoidMethodV(JNIEnv *, jobject target, jmethodID id, va_list arguments)
@@ -178,6 +189,8 @@ void JNICALL callVoidMethodV(JNIEnv *, jobject target, jmethodID id, va_list arg
     current->record("CallVoidMethod " + method->name);
     jobject input = va_arg(arguments, jobject);
     jobject output = va_arg(arguments, jobject);
+    current->handleCalls.push_back("CallVoidMethod " + current->handle(target) + " " + method->name + " " +
+                                   current->handle(input) + " " + current->handle(output));
     current->processArguments.emplace_back(current->objectOf(input, "CallVoidMethod")->text,
                                            current->objectOf(output, "CallVoidMethod")->text);
     if (current->script.processThrows)
@@ -247,9 +260,12 @@ jstring JNICALL newStringUTF(JNIEnv *, const char *text)
         throw std::bad_alloc();
     if (++current->stringCalls == current->script.failingString) {
         current->raise("java.lang.OutOfMemoryError");
+        current->handleCalls.push_back(std::string("NewStringUTF ") + text + " -> null");
         return nullptr;
     }
-    return static_cast<jstring>(current->newReference(current->newObject(FakeJni::Kind::String, text), false));
+    jobject made = current->newReference(current->newObject(FakeJni::Kind::String, text), false);
+    current->handleCalls.push_back(std::string("NewStringUTF ") + text + " -> " + current->handle(made));
+    return static_cast<jstring>(made);
 }
 
 const char *JNICALL getStringUTFChars(JNIEnv *, jstring text, jboolean *)
@@ -272,6 +288,7 @@ void JNICALL releaseStringUTFChars(JNIEnv *, jstring, const char *characters)
 jthrowable JNICALL exceptionOccurred(JNIEnv *)
 {
     current->record("ExceptionOccurred", true);
+    current->handleCalls.push_back("ExceptionOccurred");
     if (current->pending == nullptr)
         return nullptr;
     return static_cast<jthrowable>(current->newReference(current->pending, false));
@@ -286,6 +303,7 @@ void JNICALL exceptionClear(JNIEnv *)
 jboolean JNICALL exceptionCheck(JNIEnv *)
 {
     current->record("ExceptionCheck", true);
+    current->handleCalls.push_back("ExceptionCheck");
     return current->pending != nullptr ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -343,6 +361,16 @@ FakeJni::FakeJni()
 FakeJni::~FakeJni()
 {
     current = nullptr;
+}
+
+std::string FakeJni::handle(jobject reference) const
+{
+    if (reference == nullptr)
+        return "null";
+    for (std::size_t index = 0; index < references.size(); ++index)
+        if (reinterpret_cast<jobject>(const_cast<Reference *>(&references[index])) == reference)
+            return "#" + std::to_string(index + 1);
+    return "unknown";
 }
 
 int FakeJni::liveLocalReferences() const

@@ -63,6 +63,13 @@ public:
 
     // Calls in order, as "Function" or "Function detail".
     std::vector<std::string> calls;
+    // The calls that take or give references, in order, each with the
+    // handles it was given and gave back: "NewGlobalRef #1 -> #2", where #n
+    // is the n-th reference the fake made and null a null handle, so that
+    // a test sees which reference each call was handed, not only its kind.
+    std::vector<std::string> handleCalls;
+    // The handle of reference as handleCalls writes it.
+    std::string handle(jobject reference) const;
     // Calls made while an exception was pending, other than those allowed.
     std::vector<std::string> violations;
 

@@ -38,7 +38,7 @@ TEST_F(ExceptionTest, CapturesMessageFramesAndClassName)
     EXPECT_EQ(failure.stackTrace(), twoFrames);
     EXPECT_EQ(failure.exceptionName(), "java.lang.IllegalStateException");
     EXPECT_EQ(std::string(failure.what()), "converter failed\n" + twoFrames);
-    EXPECT_EQ(failure.fullMessage(), failure.what());
+    EXPECT_EQ(failure.fullMessage(), "converter failed\n" + twoFrames);
     expectClean();
 }
 
@@ -107,22 +107,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A failed lookup leaves NoSuchMethodError pending, as HotSpot does: the
 // capture must clear it before it calls anything else.
-class MissingCaptureMethodTest : public FakeJniTest, public ::testing::WithParamInterface<const char *> {};
+struct MissingMethodCase : testsupport::NamedCase {
+    const char *method;
+    const char *message;
+    std::string stackTrace;
+    const char *exceptionName;
+};
+
+class MissingCaptureMethodTest : public FakeJniTest, public ::testing::WithParamInterface<MissingMethodCase> {};
 
 TEST_P(MissingCaptureMethodTest, GivesUpThatTextOnly)
 {
-    fake.script.missingMethods.insert(GetParam());
+    fake.script.missingMethods.insert(GetParam().method);
     fake.throwJavaException();
     const JniException failure(fake.env());
-    const std::string missing = GetParam();
-    EXPECT_EQ(failure.localizedMessage(), missing == "getLocalizedMessage" ? "" : "converter failed");
-    EXPECT_EQ(failure.stackTrace(), missing == "getStackTrace" || missing == "toString" ? "" : twoFrames);
-    EXPECT_EQ(failure.exceptionName(), missing == "getName" ? "" : stateName);
+    EXPECT_EQ(failure.localizedMessage(), GetParam().message);
+    EXPECT_EQ(failure.stackTrace(), GetParam().stackTrace);
+    EXPECT_EQ(failure.exceptionName(), GetParam().exceptionName);
     expectClean();
 }
 
-INSTANTIATE_TEST_SUITE_P(Captures, MissingCaptureMethodTest,
-                         ::testing::Values("getLocalizedMessage", "getStackTrace", "toString", "getName"));
+INSTANTIATE_TEST_SUITE_P(
+    Captures, MissingCaptureMethodTest,
+    ::testing::Values(MissingMethodCase{"GetLocalizedMessage", "getLocalizedMessage", "", twoFrames, stateName},
+                      MissingMethodCase{"GetStackTrace", "getStackTrace", "converter failed", "", stateName},
+                      MissingMethodCase{"FrameToString", "toString", "converter failed", "", stateName},
+                      MissingMethodCase{"GetName", "getName", "converter failed", twoFrames, ""}),
+    testsupport::CaseName());
 
 TEST_F(ExceptionTest, CaptureCallOrder)
 {

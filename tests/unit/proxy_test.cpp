@@ -155,7 +155,52 @@ TEST_F(ProxyTest, DestructorWithoutEnvironmentMakesNoCall)
 
 TEST(ProxyClassPath, IsTheJavaClassPath)
 {
-    EXPECT_EQ(XMLConvert5::classPath(), testsupport::converterClassPath);
+    EXPECT_EQ(XMLConvert5::classPath(), "org/vexora/toolboxes/quillmorph/XMLConvert5");
 }
+
+// The order of the JNI calls of the constructor, process and the destructor,
+// with the handle each call is given: which reference goes where, and when.
+// On a failure, up to the moment the failure's exception is taken (its
+// capture has its own order, CaptureCallOrder).
+struct CallOrderCase : testsupport::NamedCase {
+    int failingGlobalRef;
+    std::vector<std::string> calls;
+};
+
+class ProxyCallOrder : public FakeJniTest, public ::testing::WithParamInterface<CallOrderCase> {};
+
+TEST_P(ProxyCallOrder, HandsEachReferenceOnInTheFixedOrder)
+{
+    fake.script.failingGlobalRef = GetParam().failingGlobalRef;
+    try {
+        XMLConvert5 proxy(fake.vm());
+        proxy.process("in.xml", "out.html");
+    } catch (const JniException &) {
+        const auto taken = std::find(fake.handleCalls.begin(), fake.handleCalls.end(), "ExceptionOccurred");
+        ASSERT_NE(taken, fake.handleCalls.end());
+        fake.handleCalls.erase(taken + 1, fake.handleCalls.end());
+    }
+    EXPECT_EQ(fake.handleCalls, GetParam().calls);
+}
+
+const std::string findClass = "FindClass org/vexora/toolboxes/quillmorph/XMLConvert5 -> #1";
+
+INSTANTIATE_TEST_SUITE_P(
+    CallOrder, ProxyCallOrder,
+    ::testing::Values(
+        CallOrderCase{"Converts", 0,
+                      {findClass, "NewGlobalRef #1 -> #2", "DeleteLocalRef #1", "GetMethodID #2 <init>",
+                       "NewObject #2 -> #3", "NewGlobalRef #3 -> #4", "DeleteLocalRef #3",
+                       "GetMethodID #2 process", "NewStringUTF in.xml -> #5", "NewStringUTF out.html -> #6",
+                       "CallVoidMethod #4 process #5 #6", "DeleteLocalRef #5", "DeleteLocalRef #6", "ExceptionCheck",
+                       "DeleteGlobalRef #4", "DeleteGlobalRef #2"}},
+        // The class's local reference goes before its global one is checked.
+        CallOrderCase{"ClassReferenceFails", 1,
+                      {findClass, "NewGlobalRef #1 -> null", "DeleteLocalRef #1", "ExceptionOccurred"}},
+        // The object's local reference stays until its global one is checked.
+        CallOrderCase{"ObjectReferenceFails", 2,
+                      {findClass, "NewGlobalRef #1 -> #2", "DeleteLocalRef #1", "GetMethodID #2 <init>",
+                       "NewObject #2 -> #3", "NewGlobalRef #3 -> null", "ExceptionOccurred"}}),
+    testsupport::CaseName());
 
 }
