@@ -37,6 +37,7 @@ import org.vexora.toolboxes.quillmorph.page.UnmatchedElements;
 import org.vexora.toolboxes.quillmorph.stylesheet.DocBookStylesheet;
 import org.vexora.toolboxes.quillmorph.stylesheet.MessageCollector;
 import org.vexora.toolboxes.quillmorph.writer.HtmlSyntax;
+import org.vexora.toolboxes.quillmorph.writer.PageSanitizer;
 import org.vexora.toolboxes.quillmorph.writer.Safelist;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
@@ -152,8 +153,8 @@ final class PageConversion {
             beside = checkBeside(whole, document.getSystemId());
         }
         try {
-            held.transformer.transform(new SAXSource(source, document),
-                new HtmlSyntax(out.stream(), held.transformer.getOutputProperties(), warnings, deadline));
+            held.transformer.transform(new SAXSource(source, document), new PageSanitizer(
+                new HtmlSyntax(out.stream(), held.transformer.getOutputProperties()), warnings, deadline));
         } catch (TransformerException | IllegalArgumentException e) {
             throw failed(e, out, held);
         }

@@ -43,6 +43,7 @@ import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 import org.vexora.toolboxes.quillmorph.snapshot.NamePoolState;
 import org.vexora.toolboxes.quillmorph.snapshot.StylesheetSnapshot;
 import org.vexora.toolboxes.quillmorph.writer.HtmlSyntax;
+import org.vexora.toolboxes.quillmorph.writer.PageSanitizer;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
@@ -178,8 +179,8 @@ public final class DocBookStylesheet {
         return Background.run("quillmorph warm-up", () -> {
             try {
                 SecureParsers.reader().parse(new InputSource(new StringReader("<refentry/>")));
-                new HtmlSyntax(OutputStream.nullOutputStream(), new Properties(), new PageWarnings(""),
-                    new PageDeadline(Settings.DEFAULT_TIME_LIMIT));
+                new PageSanitizer(new HtmlSyntax(OutputStream.nullOutputStream(), new Properties()),
+                    new PageWarnings(""), new PageDeadline(Settings.DEFAULT_TIME_LIMIT));
                 ListingHighlighter.load(HIGHLIGHTER_CONFIGURATION);
             } catch (Exception | LinkageError e) {
                 // Only time is at stake: the first page meets the same failure and says why.

@@ -1,6 +1,9 @@
 package org.vexora.toolboxes.quillmorph.writer;
 
 import java.util.Collections;
+import java.util.HashMap;
+import java.util.HashSet;
+import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.Set;
@@ -20,64 +23,155 @@ import java.util.TreeSet;
  */
 public final class Safelist {
     /** What every page may hold. */
-    public static final Safelist PAGE = new Safelist(
+    public static final Safelist PAGE = new Builder()
         // The frame of every page.
-        Set.of("html", "head", "body"),
-        // Our layer's head: the charset, the policy, the viewport, the title and the CSS.
-        Set.of("meta", "title", "style"),
-        Set.of("charset", "http-equiv", "name", "content"),
-        Set.of(
-            "a", "abbr", "address", "area", "article", "aside", "audio", "b", "bdi", "bdo", "blockquote", "br",
+        .frame("html", "head", "body")
+        // Our layer's head, the only place for them: the charset, the policy, the viewport, the title, the CSS.
+        .head("meta", "title", "style")
+        .headAttributes("meta", "charset", "http-equiv", "name", "content")
+        // Page content: what DocBook's HTML5 stylesheets and our layer make of a refentry.
+        .tags("a", "abbr", "address", "area", "article", "aside", "audio", "b", "bdi", "bdo", "blockquote", "br",
             "caption", "cite", "code", "col", "colgroup", "dd", "del", "dfn", "div", "dl", "dt", "em", "figcaption",
             "figure", "footer", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hr", "i", "img", "ins", "kbd", "li",
             "main", "map", "mark", "nav", "ol", "p", "pre", "q", "s", "samp", "section", "small", "source", "span",
             "strong", "sub", "sup", "table", "tbody", "td", "tfoot", "th", "thead", "time", "tr", "track", "u", "ul",
-            "var", "video", "wbr"),
-        Set.of(
-            "id", "class", "lang", "dir", "title", "role", "tabindex", "translate",
-            "aria-label", "aria-labelledby", "aria-describedby", "aria-hidden"),
-        Map.ofEntries(
-            Map.entry("a", Set.of("href", "target", "rel", "type", "hreflang")),
-            Map.entry("area", Set.of("href", "alt", "shape", "coords", "target")),
-            Map.entry("img", Set.of("src", "alt", "width", "height", "usemap")),
-            Map.entry("map", Set.of("name")),
-            Map.entry("audio", Set.of("src", "controls", "preload")),
-            Map.entry("video", Set.of("src", "controls", "preload", "poster", "width", "height")),
-            Map.entry("source", Set.of("src", "type")),
-            Map.entry("track", Set.of("src", "kind", "srclang", "label")),
-            Map.entry("td", Set.of("colspan", "rowspan", "headers", "abbr")),
-            Map.entry("th", Set.of("colspan", "rowspan", "headers", "abbr", "scope")),
-            Map.entry("col", Set.of("span")),
-            Map.entry("colgroup", Set.of("span")),
-            Map.entry("ol", Set.of("start", "type", "reversed")),
-            Map.entry("li", Set.of("value")),
-            Map.entry("blockquote", Set.of("cite")),
-            Map.entry("q", Set.of("cite")),
-            Map.entry("del", Set.of("cite", "datetime")),
-            Map.entry("ins", Set.of("cite", "datetime")),
-            Map.entry("time", Set.of("datetime"))),
-        Set.of(
-            "math", "maction", "merror", "mfrac", "mi", "mmultiscripts", "mn", "mo", "mover", "mpadded", "mphantom",
-            "mprescripts", "mroot", "mrow", "ms", "mspace", "msqrt", "mstyle", "msub", "msubsup", "msup", "mtable",
-            "mtd", "mtext", "mtr", "munder", "munderover", "none", "semantics", "annotation"),
-        // MathML's presentation elements that MathML Core leaves out: known, not written.
-        Set.of(
-            "maligngroup", "malignmark", "menclose", "mfenced", "mglyph", "mlabeledtr", "mlongdiv", "mscarries",
-            "mscarry", "msgroup", "msline", "msrow", "mstack", "annotation-xml"),
-        Set.of(
-            "accent", "accentunder", "actiontype", "align", "alttext", "class", "columnalign", "columnlines",
-            "columnspacing", "columnspan", "depth", "dir", "display", "displaystyle", "fence", "form", "frame",
-            "framespacing", "height", "id", "largeop", "linethickness", "lspace", "mathbackground", "mathcolor",
-            "mathsize", "mathvariant", "maxsize", "minsize", "movablelimits", "numalign", "denomalign", "rowalign",
-            "rowlines", "rowspacing", "rowspan", "rspace", "scriptlevel", "selection", "separator", "stretchy", "style",
-            "symmetric", "voffset", "width"),
-        Set.of("href", "src", "action", "formaction", "poster", "data", "cite", "background", "srcdoc"),
+            "var", "video", "wbr")
+        // On every content element: identity, language, direction, and what assistive technology reads.
+        .globalAttributes("id", "class", "lang", "dir", "title", "role", "tabindex", "translate",
+            "aria-label", "aria-labelledby", "aria-describedby", "aria-hidden")
+        // Links and image maps, whose addresses pass the schemes below.
+        .attributes("a", "href", "target", "rel", "type", "hreflang")
+        .attributes("area", "href", "alt", "shape", "coords", "target")
+        .attributes("map", "name")
+        // Media: their files, their text and their controls; nothing plays by itself.
+        .attributes("img", "src", "alt", "width", "height", "usemap")
+        .attributes("audio", "src", "controls", "preload")
+        .attributes("video", "src", "controls", "preload", "poster", "width", "height")
+        .attributes("source", "src", "type")
+        .attributes("track", "src", "kind", "srclang", "label")
+        // Tables' spans and the headers each cell names.
+        .attributes("td", "colspan", "rowspan", "headers", "abbr")
+        .attributes("th", "colspan", "rowspan", "headers", "abbr", "scope")
+        .attributes("col", "span")
+        .attributes("colgroup", "span")
+        // Lists' numbering.
+        .attributes("ol", "start", "type", "reversed")
+        .attributes("li", "value")
+        // Quotations, edits and times: a source or a date.
+        .attributes("blockquote", "cite")
+        .attributes("q", "cite")
+        .attributes("del", "cite", "datetime")
+        .attributes("ins", "cite", "datetime")
+        .attributes("time", "datetime")
+        // MathML Core's presentation markup.
+        .mathTags("math", "maction", "merror", "mfrac", "mi", "mmultiscripts", "mn", "mo", "mover", "mpadded",
+            "mphantom", "mprescripts", "mroot", "mrow", "ms", "mspace", "msqrt", "mstyle", "msub", "msubsup", "msup",
+            "mtable", "mtd", "mtext", "mtr", "munder", "munderover", "none", "semantics", "annotation")
+        // MathML's presentation elements that MathML Core leaves out: known names, never written.
+        .knownMathTags("maligngroup", "malignmark", "menclose", "mfenced", "mglyph", "mlabeledtr", "mlongdiv",
+            "mscarries", "mscarry", "msgroup", "msline", "msrow", "mstack", "annotation-xml")
+        .mathAttributes("accent", "accentunder", "actiontype", "align", "alttext", "class", "columnalign",
+            "columnlines", "columnspacing", "columnspan", "depth", "dir", "display", "displaystyle", "fence", "form",
+            "frame", "framespacing", "height", "id", "largeop", "linethickness", "lspace", "mathbackground",
+            "mathcolor", "mathsize", "mathvariant", "maxsize", "minsize", "movablelimits", "numalign", "denomalign",
+            "rowalign", "rowlines", "rowspacing", "rowspan", "rspace", "scriptlevel", "selection", "separator",
+            "stretchy", "style", "symmetric", "voffset", "width")
+        // Every attribute, on any element, that holds an address a browser would follow or load, allowed or
+        // not: each one's address must have one of the protocols.
+        .addressAttributes("href", "src", "action", "formaction", "poster", "data", "cite", "background", "srcdoc",
+            "ping")
         // Schemes that run nothing; file: without a host.
-        Set.of("http", "https", "mailto", "ftp", "file"));
+        .protocols("http", "https", "mailto", "ftp", "file")
+        .build();
+
+    /** A safelist made step by step, each step naming what it allows. */
+    public static final class Builder {
+        private final Set<String> frame = new HashSet<>();
+        private final Set<String> head = new HashSet<>();
+        private final Map<String, Set<String>> headAttributes = new HashMap<>();
+        private final Set<String> content = new HashSet<>();
+        private final Set<String> globalAttributes = new HashSet<>();
+        private final Map<String, Set<String>> elementAttributes = new HashMap<>();
+        private final Set<String> math = new HashSet<>();
+        private final Set<String> otherPresentation = new HashSet<>();
+        private final Set<String> mathAttributes = new HashSet<>();
+        private final Set<String> addressAttributes = new HashSet<>();
+        private final Set<String> schemes = new HashSet<>();
+
+        /** Elements every page has, wherever they stand. */
+        public Builder frame(String... names) {
+            frame.addAll(List.of(names));
+            return this;
+        }
+
+        /** Elements allowed only inside the head. */
+        public Builder head(String... names) {
+            head.addAll(List.of(names));
+            return this;
+        }
+
+        /** Attributes that one of the head's elements may have there. */
+        public Builder headAttributes(String element, String... names) {
+            headAttributes.computeIfAbsent(element, any -> new HashSet<>()).addAll(List.of(names));
+            return this;
+        }
+
+        /** Content elements, allowed outside the head. */
+        public Builder tags(String... names) {
+            content.addAll(List.of(names));
+            return this;
+        }
+
+        /** Attributes every content element may have. */
+        public Builder globalAttributes(String... names) {
+            globalAttributes.addAll(List.of(names));
+            return this;
+        }
+
+        /** Attributes that the content element element may have, besides the global ones. */
+        public Builder attributes(String element, String... names) {
+            elementAttributes.computeIfAbsent(element, any -> new HashSet<>()).addAll(List.of(names));
+            return this;
+        }
+
+        /** MathML elements that are written. */
+        public Builder mathTags(String... names) {
+            math.addAll(List.of(names));
+            return this;
+        }
+
+        /** MathML elements known as MathML's but not written. */
+        public Builder knownMathTags(String... names) {
+            otherPresentation.addAll(List.of(names));
+            return this;
+        }
+
+        /** Attributes every written MathML element may have. */
+        public Builder mathAttributes(String... names) {
+            mathAttributes.addAll(List.of(names));
+            return this;
+        }
+
+        /** Attributes that hold an address, whose scheme must be one of the protocols. */
+        public Builder addressAttributes(String... names) {
+            addressAttributes.addAll(List.of(names));
+            return this;
+        }
+
+        /** The schemes an address may have, in lower case. */
+        public Builder protocols(String... names) {
+            schemes.addAll(List.of(names));
+            return this;
+        }
+
+        public Safelist build() {
+            return new Safelist(this);
+        }
+    }
 
     private final Set<String> frame;
     private final Set<String> head;
-    private final Set<String> headAttributes;
+    private final Map<String, Set<String>> headAttributes;
     private final Set<String> content;
     private final Set<String> globalAttributes;
     private final Map<String, Set<String>> elementAttributes;
@@ -87,21 +181,24 @@ public final class Safelist {
     private final Set<String> addressAttributes;
     private final Set<String> schemes;
 
-    private Safelist(Set<String> frame, Set<String> head, Set<String> headAttributes, Set<String> content,
-                     Set<String> globalAttributes, Map<String, Set<String>> elementAttributes, Set<String> math,
-                     Set<String> otherPresentation, Set<String> mathAttributes, Set<String> addressAttributes,
-                     Set<String> schemes) {
-        this.frame = frame;
-        this.head = head;
-        this.headAttributes = headAttributes;
-        this.content = content;
-        this.globalAttributes = globalAttributes;
-        this.elementAttributes = elementAttributes;
-        this.math = math;
-        this.otherPresentation = otherPresentation;
-        this.mathAttributes = mathAttributes;
-        this.addressAttributes = addressAttributes;
-        this.schemes = schemes;
+    private Safelist(Builder built) {
+        frame = Set.copyOf(built.frame);
+        head = Set.copyOf(built.head);
+        headAttributes = copy(built.headAttributes);
+        content = Set.copyOf(built.content);
+        globalAttributes = Set.copyOf(built.globalAttributes);
+        elementAttributes = copy(built.elementAttributes);
+        math = Set.copyOf(built.math);
+        otherPresentation = Set.copyOf(built.otherPresentation);
+        mathAttributes = Set.copyOf(built.mathAttributes);
+        addressAttributes = Set.copyOf(built.addressAttributes);
+        schemes = Set.copyOf(built.schemes);
+    }
+
+    private static Map<String, Set<String>> copy(Map<String, Set<String>> sets) {
+        Map<String, Set<String>> copied = new HashMap<>();
+        sets.forEach((key, names) -> copied.put(key, Set.copyOf(names)));
+        return Map.copyOf(copied);
     }
 
     /** {@link #PAGE}, for the stylesheets, which call its methods on it. */
@@ -117,7 +214,7 @@ public final class Safelist {
     /** Whether an attribute named name (in no namespace) may be written on the HTML element element. */
     public boolean htmlAttribute(String element, String name, boolean inHead) {
         if (inHead && head.contains(element)) {
-            return element.equals("meta") && headAttributes.contains(name);
+            return headAttributes.getOrDefault(element, Set.of()).contains(name);
         }
         return globalAttributes.contains(name) || elementAttributes.getOrDefault(element, Set.of()).contains(name);
     }
