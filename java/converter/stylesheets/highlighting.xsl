@@ -15,9 +15,6 @@
     xmlns:saxon="http://icl.com/saxon"
     exclude-result-prefixes="xslthl swapped warnings listings s6hl saxon">
 
-  <xsl:param name="highlight.source" select="1"/>
-  <!-- The converter sets it to the configuration inside its jar. -->
-  <xsl:param name="highlight.xslthl.config"/>
 
   <!-- Debian's XSLT Highlighter 2.1.3 names its tokens with the namespace's
        prefix and URI swapped when it runs in Saxon 6: both forms are taken. -->

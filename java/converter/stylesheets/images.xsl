@@ -21,10 +21,8 @@
     </figure>
   </xsl:template>
 
-  <!-- Media on another server would tell it who reads which page, and when:
-       unless the converter's setting allows remote media, each becomes a
-       link to its address, named by its text alternative. -->
-  <xsl:param name="quillmorph.remote.media" select="0"/>
+  <!-- Media on another server become links to their addresses unless
+       quillmorph.remote.media allows them (parameters.xsl). -->
 
   <xsl:template match="d:videoobject | d:audioobject">
     <xsl:variable name="remote" select="*[@fileref and urls:remote(string(@fileref))]"/>

@@ -114,8 +114,7 @@
     </title>
   </xsl:template>
 
-  <!-- Remarks are notes for the page's authors, not its readers. -->
-  <xsl:param name="show.comments" select="0"/>
+  <!-- Remarks are notes for the page's authors, not its readers (show.comments is 0). -->
   <xsl:template match="d:remark">
     <xsl:value-of select="warnings:remarkNotPublished()"/>
   </xsl:template>

@@ -1,7 +1,7 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Our layer over the DocBook XSL stylesheets (their HTML5 form): one
      standalone HTML5 page per refentry, UTF-8 with its characters as they
-     are. Each concern has its module: the page's frame, its CSS, equations,
+     are. Each concern has its module: the parameters, the page's frame, its CSS, equations,
      images, tables, headings, synopses, line-kept blocks, lists, links
      between pages, addresses, what a page reaches, language and direction,
      highlighting. -->
@@ -14,6 +14,7 @@
 
   <xsl:import href="quillmorph-docbook:xhtml5/docbook.xsl"/>
   <xsl:import href="quillmorph-docbook:xhtml/highlight.xsl"/>
+  <xsl:include href="parameters.xsl"/>
   <xsl:include href="page.xsl"/>
   <xsl:include href="style.xsl"/>
   <xsl:include href="mathml.xsl"/>
@@ -34,27 +35,6 @@
        writes the doctype. -->
   <xsl:output method="html" encoding="UTF-8" indent="no"
       saxon:character-representation="native" saxon:omit-meta-tag="yes"/>
-
-  <!-- Ids from positions, not from generate-id(): the same page gives the
-       same bytes whatever was converted before it. -->
-  <xsl:param name="generate.consistent.ids" select="1"/>
-  <xsl:param name="generate.id.attributes" select="1"/>
-  <xsl:param name="generate.meta.abstract" select="0"/>
-  <xsl:param name="make.valid.html" select="1"/>
-  <xsl:param name="html.cleanup" select="1"/>
-  <!-- The page carries its own CSS: no stylesheet file, no inline styles. -->
-  <xsl:param name="docbook.css.source"/>
-  <xsl:param name="html.stylesheet"/>
-  <xsl:param name="admon.style"/>
-  <xsl:param name="css.decoration" select="0"/>
-  <!-- Table rules come from the page's CSS, not from style attributes. -->
-  <xsl:param name="default.table.frame">none</xsl:param>
-  <xsl:param name="default.table.rules">none</xsl:param>
-  <xsl:param name="table.borders.with.css" select="1"/>
-
-  <!-- The converter sets how a page of another kind is marked in the message that stops it, which
-       gives the converter the root's name and namespace, a blank between them. -->
-  <xsl:param name="quillmorph.wrong.root"/>
 
   <xsl:template match="/">
     <xsl:choose>

@@ -16,10 +16,6 @@
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
     exclude-result-prefixes="d svg warnings">
 
-  <!-- No collection is looked for where a page gives no entry: the default is an address on the web. -->
-  <xsl:param name="bibliography.collection"/>
-  <xsl:param name="glossary.collection"/>
-  <xsl:param name="html.longdesc" select="0"/>
 
   <xsl:template name="pi.dbhtml-include">
     <xsl:value-of select="warnings:includeNotFollowed()"/>

@@ -10,7 +10,6 @@
     xmlns:d="http://docbook.org/ns/docbook"
     exclude-result-prefixes="d">
 
-  <xsl:param name="funcsynopsis.style">ansi</xsl:param>
 
   <xsl:template match="d:funcprototype">
     <p class="funcprototype">

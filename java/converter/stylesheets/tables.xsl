@@ -13,7 +13,6 @@
     xmlns:saxon="http://icl.com/saxon"
     exclude-result-prefixes="d h saxon">
 
-  <xsl:param name="formal.object.break.after" select="0"/>
 
   <xsl:template match="d:table[d:tgroup]">
     <xsl:variable name="title">
