@@ -295,6 +295,8 @@ TEST(VexoraConverter, CtrlCInAFolderLeavesNoTemporaryFile)
                   signalWhileConverting(folder + "/html", SIGINT));
     EXPECT_EQ(outcome.status, 130) << outcome.err;
     EXPECT_FALSE(temporaryIn(folder + "/html"));
+    // Each page takes seconds: none was done when the signal came, and none is written.
+    EXPECT_NE(std::system(("ls '" + folder + "'/html/*.html >/dev/null 2>&1").c_str()), 0);
 }
 
 // A locale the C library refuses is C for gettext, whatever LANGUAGE says: the

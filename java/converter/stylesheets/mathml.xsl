@@ -49,11 +49,17 @@
     </xsl:element>
   </xsl:template>
 
-  <!-- A name MathML does not have is the page check's to say, with the one meant. -->
+  <!-- A name MathML does not have is the page check's to say, with the one meant; presentation
+       MathML that MathML Core leaves out is told apart from content MathML. -->
   <xsl:template match="*" mode="quillmorph.annotation">
-    <xsl:if test="not(self::mml:*) or safelist:mathName($quillmorph.safelist, local-name())">
-      <xsl:value-of select="warnings:contentMathDropped(local-name())"/>
-    </xsl:if>
+    <xsl:choose>
+      <xsl:when test="self::mml:* and safelist:mathLeftOutOfCore($quillmorph.safelist, local-name())">
+        <xsl:value-of select="warnings:presentationMathDropped(local-name())"/>
+      </xsl:when>
+      <xsl:when test="not(self::mml:*) or safelist:mathName($quillmorph.safelist, local-name())">
+        <xsl:value-of select="warnings:contentMathDropped(local-name())"/>
+      </xsl:when>
+    </xsl:choose>
   </xsl:template>
 
   <!-- xml:id and xml:lang never reached the page; anything else not

@@ -165,4 +165,40 @@ public class FolderConversionTest {
         assertEquals(1, names(out.resolve("images")).size());
         assertFalse(names(out).stream().anyMatch(name -> name.endsWith(".tmp")));
     }
+
+    @Test
+    public void anOutputFolderThatDoesNotExistIsOneErrorBeforeAnythingIsWritten() throws Exception {
+        Path help = help();
+        Path missing = folder.getRoot().toPath().resolve("no-such-folder");
+        try {
+            convert(help, missing);
+            fail("converted");
+        } catch (ConversionException e) {
+            assertEquals("The input " + help + " is a folder, so the output must be an existing folder too, and "
+                + missing + " does not exist", e.getMessage());
+        }
+        assertFalse(Files.exists(missing));
+    }
+
+    /** Five failures are all shown, with no "and 0 more"; each names its page, not a file skipped before it. */
+    @Test
+    public void fiveBrokenPagesAreNamedEachAndNothingMore() throws Exception {
+        Path help = folder.newFolder("broken").toPath();
+        Files.writeString(help.resolve("a-entities.xml"), "<!ENTITY version \"1.0\">\n");
+        StringBuilder expected = new StringBuilder("5 of 5 pages of " + help + " could not be converted: ");
+        for (int index = 1; index <= 5; ++index) {
+            Files.writeString(help.resolve("b" + index + ".xml"), "<?xml version=\"1.0\"?>\n<refentry xmlns=\""
+                + "http://docbook.org/ns/docbook\" version=\"5.0\">&</refentry>\n");
+            expected.append(index > 1 ? "; " : "").append("b").append(index)
+                .append(".xml: 2:64: a bare & begins no entity: write &amp; for an ampersand");
+        }
+        Path out = folder.newFolder("out").toPath();
+        try {
+            convert(help, out);
+            fail("converted");
+        } catch (ConversionException e) {
+            assertEquals(expected.toString(), e.getMessage());
+        }
+        assertEquals(List.of(), names(out));
+    }
 }

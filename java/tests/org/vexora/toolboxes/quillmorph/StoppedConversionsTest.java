@@ -26,6 +26,9 @@ import org.vexora.toolboxes.quillmorph.core.Settings;
 /** A conversion that must stop or cannot finish leaves the output as it was, and leaves nothing behind. */
 public class StoppedConversionsTest {
     private static final boolean ROOT = "root".equals(System.getProperty("user.name"));
+    /** A PNG of one pixel. */
+    private static final byte[] PNG = java.util.Base64.getDecoder().decode(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
 
     @Rule
     public TemporaryFolder folder = new TemporaryFolder();
@@ -59,9 +62,12 @@ public class StoppedConversionsTest {
         properties.putAll(System.getProperties());
         properties.setProperty(Settings.STRICT_PROPERTY, "true");
         Converter strict = new Converter(Settings.of(properties));
+        Files.write(folder.getRoot().toPath().resolve("dot.png"), PNG);
         Path input = page("a.xml", "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
             + "version=\"5.0\"><refnamediv><refname>a</refname><refpurpose>p</refpurpose></refnamediv><refsection>"
-            + "<title>T</title><para rol=\"x\">a<remark>later</remark></para></refsection></refentry>\n");
+            + "<title>T</title><para rol=\"x\">a<remark>later</remark></para><mediaobject><imageobject>"
+            + "<imagedata fileref=\"dot.png\"/></imageobject><textobject><phrase>a dot</phrase></textobject>"
+            + "</mediaobject></refsection></refentry>\n");
         Path output = page("a.html", "the old page");
         try {
             StandardError.of(strict, input, output);
@@ -71,6 +77,7 @@ public class StoppedConversionsTest {
                 + "only pages without any; the output is left as it was", e.getMessage());
         }
         assertEquals("the old page", Files.readString(output));
+        assertFalse("the page's image was written", Files.exists(folder.getRoot().toPath().resolve("images")));
         Path valid = page("b.xml", PageShapes.PARAGRAPHS.page(2));
         assertEquals("", StandardError.of(strict, valid, valid.resolveSibling("b.html")));
     }
@@ -145,6 +152,45 @@ public class StoppedConversionsTest {
         } finally {
             new ProcessBuilder("umount", small.toString()).start().waitFor();
         }
+    }
+
+    /** The time a page spends in the stylesheets' calls of ours counts: each call asks the deadline. */
+    @Test
+    public void aPageWhoseTimeGoesInExtensionCallsIsStoppedAtTheLimit() throws Exception {
+        Properties properties = new Properties();
+        properties.putAll(System.getProperties());
+        properties.setProperty(Settings.TIME_LIMIT_PROPERTY, "1");
+        Converter limited = new Converter(Settings.of(properties));
+        Path input = page("links.xml", "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
+            + "version=\"5.0\"><refnamediv><refname>links</refname><refpurpose>p</refpurpose></refnamediv>"
+            + "<refsection><title>T</title><para>" + "<link linkend=\"nothere\">x</link> ".repeat(20000)
+            + "</para></refsection></refentry>\n");
+        Path output = page("links.html", "the old page");
+        try {
+            StandardError.of(limited, input, output);
+            fail("converted");
+        } catch (ConversionException e) {
+            assertEquals("The conversion of " + input + " was stopped, as it took longer than 1 seconds (the Java "
+                + "property quillmorph.time.limit sets the limit); the output is left as it was", e.getMessage());
+        }
+        assertEquals("the old page", Files.readString(output));
+    }
+
+    /** Without its schema a converter says once that pages go unchecked, not at every page. */
+    @Test
+    public void aMissingSchemaIsSaidOnce() throws Exception {
+        Properties properties = new Properties();
+        properties.putAll(System.getProperties());
+        properties.setProperty(Settings.SCHEMA_PROPERTY, folder.getRoot().toPath().resolve("none.rng").toString());
+        Converter unchecked = new Converter(Settings.of(properties));
+        StringBuilder said = new StringBuilder();
+        for (String name : List.of("a", "b", "c")) {
+            Path input = page(name + ".xml", PageShapes.PARAGRAPHS.page(1));
+            said.append(StandardError.of(unchecked, input, input.resolveSibling(name + ".html")));
+        }
+        assertEquals("quillmorph: warning: pages are converted without their structure check: DocBook's schema "
+            + folder.getRoot().toPath().resolve("none.rng") + " does not exist (install docbook5-xml or set the Java "
+            + "property quillmorph.docbook.schema)\n", said.toString());
     }
 
     private List<String> names() throws Exception {

@@ -2,6 +2,8 @@ package org.vexora.toolboxes.quillmorph;
 
 import static org.junit.Assert.assertEquals;
 
+import java.nio.charset.Charset;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.Collection;
@@ -29,6 +31,9 @@ public class StructureCheckTest {
     public String page;
     @Parameterized.Parameter(2)
     public List<String> warnings;
+    /** The page's bytes are its text in this character set. */
+    @Parameterized.Parameter(3)
+    public Charset charset;
 
     @Parameterized.Parameters(name = "{0}")
     public static Collection<Object[]> rows() {
@@ -93,6 +98,47 @@ public class StructureCheckTest {
             row("a table inside a cell is not told of a style it never wrote",
                 "<informaltable><tgroup cols=\"2\"><tbody><row><entry>a</entry><entrytbl cols=\"2\"><tbody><row>"
                 + "<entry>x</entry><entry>y</entry></row></tbody></entrytbl></row></tbody></tgroup></informaltable>"),
+            row("an area lacking two attributes names both", "<mediaobject><imageobjectco><areaspec>"
+                + "<area units=\"linecolumn\"/></areaspec><imageobject><imagedata fileref=\"a.png\"/></imageobject>"
+                + "</imageobjectco></mediaobject>",
+                "5: the image a.png does not exist (looked for {folder}/a.png); it is not copied",
+                "5:65: the element area needs the attributes coords and xml:id"),
+            pageIn(StandardCharsets.ISO_8859_1, "an ISO-8859-1 page that is ISO-8859-1 says nothing of its bytes",
+                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
+                + "version=\"5.0\"><refnamediv><refname>x</refname>\n<refpurpose>apr\u00e8s</refpurpose></refnamediv>"
+                + "<refsection><title>T</title><para>x</para></refsection></refentry>\n"),
+            page("UTF-8 in a page that declares iso-8859-1 in lower case, at its first such byte",
+                "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
+                + "version=\"5.0\"><refnamediv><refname>x</refname>\n<refpurpose>a p\u00e8re, a m\u00e8re"
+                + "</refpurpose></refnamediv>\n<refsection><title>\u00e9t\u00e9</title><para>x</para></refsection>"
+                + "</refentry>\n",
+                "3:16: the page declares its encoding as ISO-8859-1, but its bytes are UTF-8, so its accented letters "
+                + "would show as two characters each (apr\u00e8s as apr\u00c3\u00a8s): declare encoding=\"UTF-8\" or "
+                + "save the file as ISO-8859-1"),
+            row("an entrytbl with more cells than its own columns",
+                "<informaltable><tgroup cols=\"2\"><tbody><row><entry>a</entry><entrytbl cols=\"1\"><tbody><row>"
+                + "<entry>x</entry><entry>y</entry></row></tbody></entrytbl></row></tbody></tgroup></informaltable>",
+                "5:92: the row has 2 cells where its table has 1 columns: the cells past the last column stand outside "
+                + "the table's grid"),
+            row("three holders of one id each name the first", "<para xml:id=\"same\">a</para>\n"
+                + "<para xml:id=\"same\">b</para>\n<para xml:id=\"same\">c</para>",
+                "6:21: the id same is held twice on this page (first on line 5): links land on the first, and this "
+                + "one is written as same-2 or later in the page",
+                "7:21: the id same is held twice on this page (first on line 5): links land on the first, and this "
+                + "one is written as same-2 or later in the page"),
+            row("a MathML fraction of three children", "<informalequation><mml:math><mml:mfrac><mml:mi>x</mml:mi>"
+                + "<mml:mi>y</mml:mi><mml:mi>z</mml:mi></mml:mfrac></mml:math></informalequation>",
+                "5:40: the MathML element mfrac has 3 children where it takes 2 (a numerator, a denominator; wrap a "
+                + "part of several in mrow): the browser shows it incomplete"),
+            row("mfenced, which MathML Core leaves out, is said", "<informalequation><mml:math><mml:mfenced>"
+                + "<mml:mi>x</mml:mi></mml:mfenced></mml:math></informalequation>",
+                "5: the MathML element mfenced is dropped with its content: MathML Core, the MathML browsers show, "
+                + "leaves it out; write its fences and separators as mo elements in an mrow"),
+            // DocBook's para has no class: the nearest of the names para takes is too far.
+            row("a slip of class names only what the element takes", "<para clas=\"x\">a</para>",
+                "5:16: the attribute clas is not one the element para takes"),
+            row("a two-letter slip gets its suggestion", "<para oz=\"linux\">a</para>",
+                "5:18: the attribute oz is not one the element para takes; did you mean os?"),
             row("a link to an id of no page is the page index's to say", "<para><link linkend=\"elsewhere\">x</link></para>",
                 "5: no page in {folder} has the id elsewhere"),
             row("a structure warning and a remark come in line order", "<remark>r</remark>\n<para><emphsis>a</emphsis></para>",
@@ -121,12 +167,16 @@ public class StructureCheckTest {
     }
 
     private static Object[] page(String name, String page, String... warnings) {
-        return new Object[] {name, page, List.of(warnings)};
+        return new Object[] {name, page, List.of(warnings), StandardCharsets.UTF_8};
+    }
+
+    private static Object[] pageIn(Charset charset, String name, String page, String... warnings) {
+        return new Object[] {name, page, List.of(warnings), charset};
     }
 
     @Test
     public void saysWhatIsWrongWhereInTheAuthorsWords() throws Exception {
-        Path input = Files.writeString(folder.getRoot().toPath().resolve("page.xml"), page);
+        Path input = Files.writeString(folder.getRoot().toPath().resolve("page.xml"), page, charset);
         String said = StandardError.of(input, input.resolveSibling("page.html"));
         // All of it, in order: a warning of another kind, or one said twice, fails the row too.
         StringBuilder expected = new StringBuilder();

@@ -148,7 +148,9 @@ final class SchemaMessages {
             return say("text may not stand straight inside %s", element) + fits(match.group(1), say("put it in one of"));
         }
         if ((match = REQUIRED.matcher(message)).matches()) {
-            return say("the element %s needs the attribute %s", match.group(1), Translations.list(names(match.group(2))));
+            List<String> needed = names(match.group(2));
+            return needed.size() == 1 ? say("the element %s needs the attribute %s", match.group(1), needed.get(0))
+                : say("the element %s needs the attributes %s", match.group(1), Translations.list(needed));
         }
         if ((match = ONE_REQUIRED.matcher(message)).matches()) {
             List<String> takes = names(match.group(2));

@@ -55,6 +55,15 @@ public final class StylesheetWarnings {
             + "written", element));
     }
 
+    /** element is presentation MathML that MathML Core, what browsers show, leaves out. */
+    public static String presentationMathDropped(Context context, String element) {
+        return warn(context, element.equals("mfenced")
+            ? say("the MathML element mfenced is dropped with its content: MathML Core, the MathML browsers show, "
+                + "leaves it out; write its fences and separators as mo elements in an mrow")
+            : say("the MathML element %s is dropped with its content: MathML Core, the MathML browsers show, leaves "
+                + "it out", element));
+    }
+
     public static String mathAttributeDropped(Context context, String attribute, String element) {
         return warn(context, say("the attribute %s of the MathML element %s is dropped: only presentation attributes "
             + "are written", attribute, element));

@@ -233,6 +233,11 @@ public final class Safelist {
         return math.contains(name) || otherPresentation.contains(name) || !name.startsWith("m");
     }
 
+    /** Whether name is one of MathML's presentation elements that MathML Core leaves out: known, not written. */
+    public boolean mathLeftOutOfCore(String name) {
+        return otherPresentation.contains(name);
+    }
+
     /** MathML Core's presentation elements, in order, for the names an author may have meant. */
     public SortedSet<String> mathElements() {
         return Collections.unmodifiableSortedSet(new TreeSet<>(math));

@@ -108,4 +108,15 @@ public class SchemaSnapshotTest {
             assertEquals("its schema, jars or Java have changed since it was made", e.getMessage());
         }
     }
+
+    /** Jing compiled the schema in the snapshot: a snapshot made with one Jing is stale with another. */
+    @Test
+    public void theSnapshotsKeyHoldsJingsJar() throws Exception {
+        Settings settings = Settings.system();
+        Path made = folder.newFolder("made").toPath().resolve("quillmorph.snapshot");
+        SchemaSnapshot.write(made, DocBookSchema.compile(settings.schema), settings.schema);
+        SnapshotFile written = SnapshotFile.read(SchemaSnapshot.location(made));
+        assertEquals(List.of(settings.schema, SnapshotKey.jarOf(com.thaiopensource.validate.rng.SAXSchemaReader.class)),
+            written.modules);
+    }
 }
