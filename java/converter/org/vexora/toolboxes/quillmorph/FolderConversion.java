@@ -80,6 +80,15 @@ final class FolderConversion {
                     input, output));
         }
         converter.prepareFolder(input);
+        List<Listed> pages = pages(input);
+        List<String> failures = run(pages, output, input);
+        if (!failures.isEmpty()) {
+            throw failed(input, pages.size(), failures);
+        }
+    }
+
+    /** The folder's pages, in name order: each other entry is skipped with a warning of its own. */
+    private static List<Listed> pages(Path input) throws ConversionException {
         List<Listed> listed = new ArrayList<>();
         for (Path file : xmlFiles(input)) {
             String skipped = skipped(file);
@@ -100,6 +109,17 @@ final class FolderConversion {
                 skip(listed.get(index).file(), others.get(index));
             }
         }
+        return pages;
+    }
+
+    /**
+     * Converts pages into output on the pool and prints each page's warnings in
+     * name order; returns the failures, each under its page's name. Nothing of
+     * this call goes on once it returns, an interruption included: a page under
+     * way is stopped and has removed its temporary file, and the interpreter
+     * may end the process at once.
+     */
+    private List<String> run(List<Listed> pages, Path output, Path input) throws ConversionException {
         List<PageTask> tasks = new ArrayList<>();
         ExecutorService pool = pool();
         for (Listed page : pages) {
@@ -126,8 +146,6 @@ final class FolderConversion {
             throw new ConversionException(say("The conversion of the folder %s was stopped, as it was interrupted; "
                 + "the pages not yet converted are left as they were", input));
         } finally {
-            // Nothing of this call goes on once it returns: a page under way is stopped and has removed its
-            // temporary file, and the interpreter may end the process at once.
             for (PageTask task : tasks) {
                 task.stop();
             }
@@ -135,18 +153,21 @@ final class FolderConversion {
                 task.awaitEnd();
             }
         }
-        if (!failures.isEmpty()) {
-            StringBuilder said = new StringBuilder(pages.size() == 1
-                ? say("The page of %s could not be converted: ", input)
-                : say("%d of %d pages of %s could not be converted: ", failures.size(), pages.size(), input));
-            for (int index = 0; index < Math.min(SHOWN, failures.size()); ++index) {
-                said.append(index > 0 ? "; " : "").append(failures.get(index));
-            }
-            if (failures.size() > SHOWN) {
-                said.append(say("; and %d more", failures.size() - SHOWN));
-            }
-            throw new ConversionException(said.toString());
+        return failures;
+    }
+
+    /** The one error of a folder with failures: how many of how many, and the first SHOWN in full. */
+    private static ConversionException failed(Path input, int pages, List<String> failures) {
+        StringBuilder said = new StringBuilder(pages == 1
+            ? say("The page of %s could not be converted: ", input)
+            : say("%d of %d pages of %s could not be converted: ", failures.size(), pages, input));
+        for (int index = 0; index < Math.min(SHOWN, failures.size()); ++index) {
+            said.append(index > 0 ? "; " : "").append(failures.get(index));
         }
+        if (failures.size() > SHOWN) {
+            said.append(say("; and %d more", failures.size() - SHOWN));
+        }
+        return new ConversionException(said.toString());
     }
 
     private static void skip(Path file, String why) {
