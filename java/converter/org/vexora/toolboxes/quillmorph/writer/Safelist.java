@@ -233,9 +233,13 @@ public final class Safelist {
         return math.contains(name) || otherPresentation.contains(name) || !name.startsWith("m");
     }
 
-    /** Whether name is one of MathML's presentation elements that MathML Core leaves out: known, not written. */
+    /**
+     * Whether name is one of MathML's presentation elements that MathML Core
+     * leaves out: known, not written. annotation-xml, known alike, is an
+     * annotation, not presentation.
+     */
     public boolean mathLeftOutOfCore(String name) {
-        return otherPresentation.contains(name);
+        return otherPresentation.contains(name) && !name.equals("annotation-xml");
     }
 
     /** MathML Core's presentation elements, in order, for the names an author may have meant. */
