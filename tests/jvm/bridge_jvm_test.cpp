@@ -246,20 +246,6 @@ TEST_F(RecordingConverter, ShortLivedThreadsLeaveNoJavaThreadBehind)
     EXPECT_EQ(liveConverters(), 0);
 }
 
-std::string lastThreadName()
-{
-    JNIEnv *env = testEnv();
-    jclass type = env->FindClass(testsupport::converterClassPath);
-    auto value = static_cast<jstring>(
-        env->GetStaticObjectField(type, env->GetStaticFieldID(type, "lastThread", "Ljava/lang/String;")));
-    const char *characters = env->GetStringUTFChars(value, nullptr);
-    std::string name(characters);
-    env->ReleaseStringUTFChars(value, characters);
-    env->DeleteLocalRef(value);
-    env->DeleteLocalRef(type);
-    return name;
-}
-
 // A thread dump names the native thread the bridge attached for the call.
 TEST_F(RecordingConverter, AThreadItAttachesHasAName)
 {
@@ -269,7 +255,7 @@ TEST_F(RecordingConverter, AThreadItAttachesHasAName)
         EXPECT_EQ(quillmorph(&input[0], &output[0]), 1);
     });
     worker.join();
-    EXPECT_EQ(lastThreadName(), "quillmorph conversion");
+    EXPECT_EQ(converterString("lastThread"), "quillmorph conversion");
 }
 
 TEST_F(RecordingConverter, AnAttachedThreadStaysAttached)

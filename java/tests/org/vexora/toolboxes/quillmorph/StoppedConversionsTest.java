@@ -58,10 +58,7 @@ public class StoppedConversionsTest {
 
     @Test
     public void theStrictFormFailsAPageWithWarningsAndKeepsTheOldOne() throws Exception {
-        Properties properties = new Properties();
-        properties.putAll(System.getProperties());
-        properties.setProperty(Settings.STRICT_PROPERTY, "true");
-        Converter strict = new Converter(Settings.of(properties));
+        Converter strict = converterWith(Settings.STRICT_PROPERTY, "true");
         Files.write(folder.getRoot().toPath().resolve("dot.png"), PNG);
         Path input = page("a.xml", "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
             + "version=\"5.0\"><refnamediv><refname>a</refname><refpurpose>p</refpurpose></refnamediv><refsection>"
@@ -157,10 +154,7 @@ public class StoppedConversionsTest {
     /** The time a page spends in the stylesheets' calls of ours counts: each call asks the deadline. */
     @Test
     public void aPageWhoseTimeGoesInExtensionCallsIsStoppedAtTheLimit() throws Exception {
-        Properties properties = new Properties();
-        properties.putAll(System.getProperties());
-        properties.setProperty(Settings.TIME_LIMIT_PROPERTY, "1");
-        Converter limited = new Converter(Settings.of(properties));
+        Converter limited = converterWith(Settings.TIME_LIMIT_PROPERTY, "1");
         Path input = page("links.xml", "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
             + "version=\"5.0\"><refnamediv><refname>links</refname><refpurpose>p</refpurpose></refnamediv>"
             + "<refsection><title>T</title><para>" + "<link linkend=\"nothere\">x</link> ".repeat(20000)
@@ -179,10 +173,8 @@ public class StoppedConversionsTest {
     /** Without its schema a converter says once that pages go unchecked, not at every page. */
     @Test
     public void aMissingSchemaIsSaidOnce() throws Exception {
-        Properties properties = new Properties();
-        properties.putAll(System.getProperties());
-        properties.setProperty(Settings.SCHEMA_PROPERTY, folder.getRoot().toPath().resolve("none.rng").toString());
-        Converter unchecked = new Converter(Settings.of(properties));
+        Converter unchecked =
+            converterWith(Settings.SCHEMA_PROPERTY, folder.getRoot().toPath().resolve("none.rng").toString());
         StringBuilder said = new StringBuilder();
         for (String name : List.of("a", "b", "c")) {
             Path input = page(name + ".xml", PageShapes.PARAGRAPHS.page(1));
@@ -191,6 +183,14 @@ public class StoppedConversionsTest {
         assertEquals("quillmorph: warning: pages are converted without their structure check: DocBook's schema "
             + folder.getRoot().toPath().resolve("none.rng") + " does not exist (install docbook5-xml or set the Java "
             + "property quillmorph.docbook.schema)\n", said.toString());
+    }
+
+    /** A converter of this JVM's properties but one. */
+    private static Converter converterWith(String property, String value) {
+        Properties properties = new Properties();
+        properties.putAll(System.getProperties());
+        properties.setProperty(property, value);
+        return new Converter(Settings.of(properties));
     }
 
     private List<String> names() throws Exception {
