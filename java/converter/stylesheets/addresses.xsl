@@ -52,6 +52,9 @@
   <xsl:template name="quillmorph.written.link">
     <xsl:value-of select="links:sibling(string(@xlink:href))"/>
     <xsl:choose>
+      <xsl:when test="self::d:link and starts-with(@xlink:href, '#') and not(@linkend)">
+        <xsl:call-template name="quillmorph.fragment.link"/>
+      </xsl:when>
       <xsl:when test="(self::d:link or self::d:uri) and not(*)
                       and (normalize-space(.) = '' or normalize-space(.) = normalize-space(@xlink:href))">
         <a class="link bare-url" href="{@xlink:href}"><xsl:value-of select="normalize-space(@xlink:href)"/></a>

@@ -5,13 +5,52 @@
      the page's name, with the part's title for a part of it; a citerefentry
      leads to the page of that refname. An id that no page holds is a
      warning: the link keeps its text, or the id, points at ID.html and
-     is marked as missing. -->
+     is marked as missing. An option of the page is linked to by the id its
+     term is given (#opt-v), by linkend or by xlink:href="#opt-v", wherever
+     the term stands; a link to #ID that the page does not hold is a
+     warning at its line, its text kept. -->
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:xlink="http://www.w3.org/1999/xlink"
     xmlns:links="java:org.vexora.toolboxes.quillmorph.page.PageLinks"
-    exclude-result-prefixes="d xlink links">
+    xmlns:anchors="java:org.vexora.toolboxes.quillmorph.page.PageIds"
+    exclude-result-prefixes="d xlink links anchors">
+
+  <!-- The page's option terms by the ids they are linked to: their first and second names'. -->
+  <xsl:key name="quillmorph.option" match="d:varlistentry/d:term" use="anchors:termAnchor(string(.))"/>
+  <xsl:key name="quillmorph.option" match="d:varlistentry/d:term[contains(., ', ')]"
+      use="anchors:termAnchor(substring-after(string(.), ', '))"/>
+
+  <!-- DocBook's own check of a link's target says "Error: no ID for constraint linkend" with no line,
+       which would fail the page: what is wrong with a link is said at its line, here and by the page index. -->
+  <xsl:template name="check.id.unique"/>
+
+  <!-- A link to an id of this page, or to one of its options, by the address #ID (addresses.xsl hands
+       over every element with an address). -->
+  <xsl:template name="quillmorph.fragment.link">
+    <xsl:variable name="id" select="substring(@xlink:href, 2)"/>
+    <xsl:choose>
+      <xsl:when test="key('id', $id) or key('quillmorph.option', $id)">
+        <a class="link" href="#{$id}">
+          <xsl:choose>
+            <xsl:when test="* or normalize-space(.) != ''"><xsl:apply-templates/></xsl:when>
+            <xsl:when test="key('id', $id)">
+              <xsl:apply-templates select="key('id', $id)[1]" mode="xref-to"/>
+            </xsl:when>
+            <xsl:otherwise><xsl:value-of select="normalize-space(key('quillmorph.option', $id)[1])"/></xsl:otherwise>
+          </xsl:choose>
+        </a>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="links:missingHere(string($id))"/>
+        <xsl:choose>
+          <xsl:when test="* or normalize-space(.) != ''"><xsl:apply-templates/></xsl:when>
+          <xsl:otherwise><xsl:value-of select="@xlink:href"/></xsl:otherwise>
+        </xsl:choose>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
 
   <xsl:template match="d:link[@linkend] | d:xref[@linkend]">
     <xsl:choose>
@@ -29,6 +68,14 @@
       </xsl:when>
       <xsl:when test="key('id', @linkend)">
         <xsl:apply-imports/>
+      </xsl:when>
+      <xsl:when test="key('quillmorph.option', @linkend)">
+        <a class="link" href="#{@linkend}">
+          <xsl:choose>
+            <xsl:when test="self::d:link and (* or normalize-space(.) != '')"><xsl:apply-templates/></xsl:when>
+            <xsl:otherwise><xsl:value-of select="normalize-space(key('quillmorph.option', @linkend)[1])"/></xsl:otherwise>
+          </xsl:choose>
+        </a>
       </xsl:when>
       <xsl:otherwise>
         <xsl:variable name="href" select="links:href(string(@linkend))"/>

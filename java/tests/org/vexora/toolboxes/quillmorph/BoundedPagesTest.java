@@ -41,6 +41,7 @@ public class BoundedPagesTest {
     @Parameterized.Parameter(4)
     public List<String> warnings;
 
+    private static final String XLINK = "http://www.w3.org/1999/xlink";
     private static final String REMOTE = "<para><inlinemediaobject><imageobject>"
         + "<imagedata fileref=\"http://example.org/a.png\"/></imageobject><textobject><phrase>a picture</phrase>"
         + "</textobject></inlinemediaobject></para><mediaobject><videoobject>"
@@ -80,6 +81,19 @@ public class BoundedPagesTest {
                     "<span class=\"term\" id=\"opt-q\"><span id=\"opt-quiet\"></span>",
                     // The option's name alone: what follows = is its value, not a second option.
                     "<span class=\"term\" id=\"opt-exclude\">--exclude=a,b<a class=\"self-link\""), List.of()),
+            converts("an option of the page is linked to by its address or its linkend, wherever its term stands",
+                fragment("<para>See <link xmlns:xlink=\"" + XLINK + "\" xlink:href=\"#opt-residual\">the option</link> "
+                    + "and <link linkend=\"opt-r\"/>; <link xmlns:xlink=\"" + XLINK + "\" xlink:href=\"#here\">"
+                    + "here</link>.</para><variablelist><varlistentry><term>--residual, -r</term><listitem>"
+                    + "<para xml:id=\"here\">r</para></listitem></varlistentry></variablelist>"),
+                List.of("<a class=\"link\" href=\"#opt-residual\">the option</a>",
+                    "<a class=\"link\" href=\"#opt-r\">--residual, -r</a>", "<a class=\"link\" href=\"#here\">here</a>"),
+                List.of()),
+            converts("a link to an id the page does not hold is a warning at its line, its text kept",
+                fragment("<para>See <link xmlns:xlink=\"" + XLINK + "\" xlink:href=\"#opt-gird\">gird</link>.</para>"),
+                List.of("<p>See gird.</p>"),
+                List.of(":3: warning: the link #opt-gird leads to no id of this page, nor to an option of it: its text "
+                    + "stays, not as a link")),
             converts("an option id the page holds itself is not taken twice", fragment("<para><anchor xml:id=\"opt-v\"/>"
                 + "</para><variablelist><varlistentry><term>-v</term><listitem><para>a</para></listitem>"
                 + "</varlistentry></variablelist>"),

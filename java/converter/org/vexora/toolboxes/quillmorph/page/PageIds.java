@@ -123,6 +123,16 @@ public final class PageIds {
         return id;
     }
 
+    /**
+     * The id a term's first name reads as, for the stylesheets' key of the
+     * page's option terms, by which a link finds an option that comes later:
+     * the id it is given, unless the page holds that id itself or repeats the
+     * option (then its first holder's).
+     */
+    public static String termAnchor(String term) {
+        return anchor(term);
+    }
+
     /** The id a term reads as, before it is made unique. */
     static String anchor(String term) {
         String word = term.strip().split("\\s+", 2)[0];

@@ -8,6 +8,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 
+import org.vexora.toolboxes.quillmorph.core.NearestName;
 import org.vexora.toolboxes.quillmorph.writer.SafeUrls;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
@@ -98,6 +99,16 @@ public final class PageLinks {
                 ? say("the link to %s names no file beside the page (nor a page %s that would become it)", href, source)
                 : say("the link to %s names no file beside the page", href));
         }
+        return "";
+    }
+
+    /** Reports a link to #id, where the page holds no such id; returns the empty string. */
+    public static String missingHere(Context context, String id) {
+        PageContext page = PageContext.of(context);
+        String nearest = page.suggested++ < PageContext.SUGGESTIONS ? NearestName.of(id, page.source.ids().keySet())
+            : null;
+        page.warn(context, say("the link #%s leads to no id of this page, nor to an option of it: its text stays, "
+            + "not as a link", id) + (nearest != null ? say("; did you mean %s?", nearest) : ""));
         return "";
     }
 
