@@ -12,6 +12,7 @@ import java.nio.file.Path;
 import java.nio.file.attribute.BasicFileAttributes;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Locale;
 import java.util.concurrent.Callable;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.CountDownLatch;
@@ -276,10 +277,11 @@ final class FolderConversion {
         return threads;
     }
 
-    /** The folder's *.xml entries, in name order. */
+    /** The folder's entries named *.xml in any case, in name order. */
     private static List<Path> xmlFiles(Path folder) throws ConversionException {
         List<Path> files = new ArrayList<>();
-        try (DirectoryStream<Path> listed = Files.newDirectoryStream(folder, "*.xml")) {
+        try (DirectoryStream<Path> listed = Files.newDirectoryStream(folder,
+                entry -> entry.getFileName().toString().toLowerCase(Locale.ROOT).endsWith(".xml"))) {
             for (Path file : listed) {
                 files.add(file);
             }
@@ -291,10 +293,16 @@ final class FolderConversion {
     }
 
     /**
-     * Why the entry file is no file to convert (a folder, a FIFO, a socket, a
-     * device, a link to nothing), or null for a regular file, after links.
+     * Why the entry file is no file to convert (named *.XML, a folder, a FIFO,
+     * a socket, a device, a link to nothing), or null for a regular file
+     * named *.xml, after links.
      */
     private static String skipped(Path file) {
+        String name = file.getFileName().toString();
+        if (!name.endsWith(".xml")) {
+            return say("its name ends in %s, not .xml, which the pages of a folder end in",
+                name.substring(name.length() - ".xml".length()));
+        }
         BasicFileAttributes attributes;
         try {
             attributes = Files.readAttributes(file, BasicFileAttributes.class);
@@ -371,7 +379,9 @@ final class FolderConversion {
         } catch (SAXException | IOException | ConversionException e) {
             // A page that cannot be read says why when it is converted.
         }
-        if (root[1] == null || (root[1].equals("refentry") && DocBook.NAMESPACE.equals(root[0]))) {
+        // A root that is almost a page's is a page with a slip: its conversion fails, naming it.
+        if (root[1] == null || (root[1].equals("refentry") && DocBook.NAMESPACE.equals(root[0]))
+            || DocBook.nearMiss(root[0], root[1]) != null) {
             return null;
         }
         if (root[1].equals("refentry") && root[0].isEmpty()) {

@@ -101,6 +101,10 @@ final class PageFailures {
             }
             String[] root = message.substring(DocBookStylesheet.WRONG_ROOT.length()).split(" ", 2);
             String namespace = root.length > 1 ? root[1] : "";
+            String slip = DocBook.nearMiss(namespace, root[0]);
+            if (slip != null) {
+                return new ConversionException(say("The file %s is almost a DocBook help page: %s", input, slip));
+            }
             if (root[0].equals("refentry") && namespace.isEmpty()) {
                 return new ConversionException(say("the page is DocBook 4, whose refentry is in no namespace: "
                     + "for DocBook 5, give refentry xmlns=\"%s\" and version=\"5.0\", and write xml:id for id "

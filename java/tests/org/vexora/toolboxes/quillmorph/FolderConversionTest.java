@@ -201,4 +201,36 @@ public class FolderConversionTest {
         }
         assertEquals(List.of(), names(out));
     }
+
+    /** A slip in the root is an error naming it, not a skip; a page named *.XML is skipped with a word. */
+    @Test
+    public void aRootAlmostAPagesIsAnErrorAndAnUpperCaseNameIsSaid() throws Exception {
+        Path help = folder.newFolder("slips").toPath();
+        String page = "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">"
+            + "<refnamediv><refname>p</refname><refpurpose>p</refpurpose></refnamediv><refsection><title>T</title>"
+            + "<para>x</para></refsection></refentry>\n";
+        Files.writeString(help.resolve("a.xml"), page);
+        Files.writeString(help.resolve("b.xml"), page.replace("docbook.org/ns/docbook\"", "docbook.org/ns/docbook/\""));
+        Files.writeString(help.resolve("c.xml"), page.replace("refentry", "refentri"));
+        Files.writeString(help.resolve("d.XML"), page);
+        Path out = folder.newFolder("out").toPath();
+        PrintStream err = System.err;
+        ByteArrayOutputStream said = new ByteArrayOutputStream();
+        System.setErr(new PrintStream(said, true, StandardCharsets.UTF_8));
+        try {
+            new XMLConvert5().process(help.toString(), out.toString());
+            fail("converted");
+        } catch (ConversionException e) {
+            assertEquals("2 of 3 pages of " + help + " could not be converted: b.xml: The file " + help.resolve("b.xml")
+                + " is almost a DocBook help page: its root's namespace http://docbook.org/ns/docbook/ is almost "
+                + "DocBook's: write xmlns=\"http://docbook.org/ns/docbook\"; c.xml: The file " + help.resolve("c.xml")
+                + " is almost a DocBook help page: its root element refentri is almost refentry: write refentry",
+                e.getMessage());
+        } finally {
+            System.setErr(err);
+        }
+        assertEquals(help.resolve("d.XML") + ": warning: skipped, as its name ends in .XML, not .xml, which the pages "
+            + "of a folder end in\n", said.toString(StandardCharsets.UTF_8));
+        assertEquals(List.of("a.html"), names(out));
+    }
 }

@@ -139,6 +139,19 @@ public class StructureCheckTest {
                 "5:16: the attribute clas is not one the element para takes"),
             row("a two-letter slip gets its suggestion", "<para oz=\"linux\">a</para>",
                 "5:18: the attribute oz is not one the element para takes; did you mean os?"),
+            row("DocBook 4's id and lang get their DocBook 5 names", "<para id=\"x\">a</para>\n<para lang=\"fr\">b</para>",
+                "5:14: the attribute id of the element para is DocBook 4's: in DocBook 5 write xml:id",
+                "6:17: the attribute lang of the element para is DocBook 4's: in DocBook 5 write xml:lang"),
+            row("a language's name in xml:lang gets its tag", "<para xml:lang=\"french\">a</para>",
+                "5:25: xml:lang=\"french\" is a language's name, not its tag: write xml:lang=\"fr\", which also switches "
+                + "the words the page is given (its headings) to that language"),
+            row("a link with linkend and xlink:href says which is followed",
+                "<para xml:id=\"t\"><link linkend=\"t\" xlink:href=\"https://example.org/\">both</link></para>",
+                "5:70: the element link has both linkend and xlink:href, and takes one of them: xlink:href is the "
+                + "address the link follows, and linkend is not used"),
+            row("a listing language near the one highlighted names it", "<programlisting language=\"vexra\">x = 1"
+                + "</programlisting>",
+                "5: listings in the language vexra are not highlighted; only vexora is: did you mean vexora?"),
             row("a link to an id of no page is the page index's to say", "<para><link linkend=\"elsewhere\">x</link></para>",
                 "5: no page in {folder} has the id elsewhere"),
             row("a structure warning and a remark come in line order", "<remark>r</remark>\n<para><emphsis>a</emphsis></para>",

@@ -3,6 +3,7 @@ package org.vexora.toolboxes.quillmorph.check;
 import java.util.ArrayDeque;
 import java.util.Deque;
 import java.util.HashMap;
+import java.util.HashSet;
 import java.util.Map;
 import java.util.Set;
 import java.util.function.Predicate;
@@ -62,6 +63,8 @@ public final class PageDamage extends DefaultHandler {
     private final Deque<Open> open = new ArrayDeque<>();
     /** Each id the page holds, with the line that holds it first. */
     private final Map<String, Integer> ids = new HashMap<>();
+    /** The xml:lang values judged already: one warning for a value, at its first place. */
+    private final Set<String> languagesSaid = new HashSet<>();
     private Locator locator;
 
     /**
@@ -100,6 +103,13 @@ public final class PageDamage extends DefaultHandler {
             if (first != null) {
                 warnings.add(line, column, say("the id %1$s is held twice on this page (first on line %2$d): links land "
                     + "on the first, and this one is written as %1$s-2 or later in the page", id, first));
+            }
+        }
+        String language = attributes.getValue(XMLConstants.XML_NS_URI, "lang");
+        if (language != null && languagesSaid.add(language)) {
+            String mend = LanguageTags.mend(language);
+            if (mend != null) {
+                warnings.add(line, column, mend);
             }
         }
         if (MATHML.equals(uri) && !mathName.test(local)) {

@@ -123,6 +123,10 @@ final class SchemaMessages {
         if ((match = ATTRIBUTE.matcher(message)).matches()) {
             List<String> allowed = match.group(2) != null ? names(match.group(2)) : List.of();
             String name = shown(match.group(1));
+            String mend = attributeMend(element, name, attributes);
+            if (mend != null) {
+                return mend;
+            }
             String nearest = NearestName.of(name, allowed.isEmpty() ? names.attributes() : allowed);
             return say("the attribute %s is not one the element %s takes", name, element) + didYouMean(nearest);
         }
@@ -161,6 +165,22 @@ final class SchemaMessages {
                     + fits(match.group(2), say("it takes"));
         }
         return say("DocBook's schema says: %s", message);
+    }
+
+    /** The mend of an attribute a DocBook 5 element does not take where the slip is a known one, or null. */
+    private static String attributeMend(String element, String name, Attributes attributes) {
+        if (name.equals("id")) {
+            return say("the attribute id of the element %s is DocBook 4's: in DocBook 5 write xml:id", element);
+        }
+        if (name.equals("lang")) {
+            return say("the attribute lang of the element %s is DocBook 4's: in DocBook 5 write xml:lang", element);
+        }
+        if ((name.equals("xlink:href") || name.equals("linkend")) && attributes != null
+            && attributes.getValue("linkend") != null && attributes.getValue(XLINK, "href") != null) {
+            return say("the element %s has both linkend and xlink:href, and takes one of them: xlink:href is the "
+                + "address the link follows, and linkend is not used", element);
+        }
+        return null;
     }
 
     /**

@@ -2,6 +2,10 @@ package org.vexora.toolboxes.quillmorph.page;
 
 import com.icl.saxon.Context;
 
+import java.util.Set;
+
+import org.vexora.toolboxes.quillmorph.core.NearestName;
+
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
 /**
@@ -19,7 +23,10 @@ public final class StylesheetWarnings {
     }
 
     public static String languageNotHighlighted(Context context, String language) {
-        return warn(context, say("listings in the language %s are not highlighted; only vexora is", language));
+        String nearest = NearestName.of(language, Set.of("vexora"));
+        return warn(context, nearest != null
+            ? say("listings in the language %s are not highlighted; only vexora is: did you mean vexora?", language)
+            : say("listings in the language %s are not highlighted; only vexora is", language));
     }
 
     /** kind is the media object's: image, video or audio. */
