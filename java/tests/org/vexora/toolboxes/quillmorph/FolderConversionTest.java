@@ -233,4 +233,16 @@ public class FolderConversionTest {
             + "of a folder end in\n", said.toString(StandardCharsets.UTF_8));
         assertEquals(List.of("a.html"), names(out));
     }
+
+    /** A new author's first page: the README's skeleton, alone in its folder, converts without a word. */
+    @Test
+    public void theReadmesSkeletonConvertsSilentlyInAFolderOfItsOwn() throws Exception {
+        String readme = Files.readString(Paths.get(System.getProperty("quillmorph.readme", "README.md")));
+        int start = readme.indexOf("```xml\n") + "```xml\n".length();
+        Path help = folder.newFolder("new").toPath();
+        Files.writeString(help.resolve("hypot.xml"), readme.substring(start, readme.indexOf("```", start)));
+        Path out = folder.newFolder("out").toPath();
+        assertEquals("", convert(help, out));
+        assertEquals(List.of("hypot.html"), names(out));
+    }
 }
