@@ -41,8 +41,16 @@ public class ParseErrorsTest {
             fragment("a bare ampersand", "<para>a & b</para>", "5:10: a bare & begins no entity: write &amp; for an ampersand"),
             fragment("a less-than sign in text", "<para>a < b</para>",
                 "5:10: a < begins no element here: write &lt; for a less-than sign"),
-            fragment("an entity of HTML", "<para>&nbsp;</para>",
-                "5:13: the entity &nbsp; is not declared: write the character itself, or &amp;nbsp; for the text"),
+            fragment("an entity of HTML", "<para>&nbsp;</para>", "5:13: the entity &nbsp; is not declared: write &#160;"),
+            fragment("an entity of no kind known", "<para>&frob;</para>",
+                "5:13: the entity &frob; is not declared: write the character itself, or &amp;frob; for the text"),
+            fragment("every undeclared entity at once, but in a comment", "<para>a&nbsp;b &copy;</para>\n"
+                + "<!-- &skipped; --><para>&mdash; &frob; &nbsp;</para>",
+                "5:14: the page uses 4 entities it does not declare: &nbsp; at 5:8 (write &#160;), &copy; at 5:16 "
+                + "(write \u00a9), &mdash; at 6:25 (write \u2014) and &frob; at 6:33 (write the character itself, or "
+                + "&amp;frob; for the text)"),
+            fragment("a comment left open", "  <!-- unfinished\n<para>x</para>",
+                "7:26: the comment opened at 5:3 is not closed: end it with -->"),
             fragment("MathML without its namespace", "<informalequation><mml:math/></informalequation>",
                 "5:30: the prefix mml of mml:math is not declared: declare "
                 + "xmlns:mml=\"http://www.w3.org/1998/Math/MathML\" on the page's root or on the element"),

@@ -1,5 +1,6 @@
 package org.vexora.toolboxes.quillmorph.check;
 
+import java.io.ByteArrayOutputStream;
 import java.io.FilterInputStream;
 import java.io.IOException;
 import java.io.InputStream;
@@ -20,6 +21,8 @@ import static org.vexora.toolboxes.quillmorph.core.Translations.say;
  */
 public final class PageBytes extends FilterInputStream {
     private static final int KEPT = 512;
+    /** How much of a page that fails to parse is read to say all that is wrong with it. */
+    private static final long TEXT_LIMIT = 16L << 20;
     private static final Pattern DECLARED = Pattern.compile("^(?:\\xEF\\xBB\\xBF)?<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)[\"']");
 
     private final byte[] first = new byte[KEPT];
@@ -35,7 +38,13 @@ public final class PageBytes extends FilterInputStream {
     /** Characters read on the current line: bytes but UTF-8's continuation bytes. */
     private int column;
 
-    /** Every byte, when they are kept for a second reading; else null. */
+    /**
+     * Every byte read, so that a page that fails to parse can be told all of
+     * what is wrong with it (the parser stops at the first), from the one
+     * reading of its file.
+     */
+    private final ByteArrayOutputStream copy = new ByteArrayOutputStream();
+
     /** Watches what in gives. */
     public PageBytes(InputStream in) {
         super(in);
@@ -46,6 +55,7 @@ public final class PageBytes extends FilterInputStream {
         int value = super.read();
         if (value >= 0) {
             watch((byte) value);
+            copy.write(value);
         }
         return value;
     }
@@ -55,6 +65,9 @@ public final class PageBytes extends FilterInputStream {
         int read = super.read(bytes, offset, length);
         for (int index = offset; index < offset + Math.max(read, 0); ++index) {
             watch(bytes[index]);
+        }
+        if (read > 0) {
+            copy.write(bytes, offset, read);
         }
         return read;
     }
@@ -96,6 +109,22 @@ public final class PageBytes extends FilterInputStream {
     /** True when nothing was read: an empty file. */
     public boolean empty() {
         return total == 0;
+    }
+
+    /**
+     * The whole page as text, once its parse has failed: what was read, and
+     * the rest of the same open file, up to TEXT_LIMIT bytes in all.
+     */
+    String text() {
+        try {
+            byte[] rest = in.readNBytes((int) Math.max(0, TEXT_LIMIT - copy.size()));
+            copy.write(rest, 0, rest.length);
+        } catch (IOException e) {
+            // What was read stands.
+        }
+        String declared = declared();
+        return copy.toString(declared != null && (declared.equals("ISO-8859-1") || declared.equals("LATIN1"))
+            ? StandardCharsets.ISO_8859_1 : StandardCharsets.UTF_8);
     }
 
     /** The first bytes read, at most 512. */

@@ -53,8 +53,7 @@ public final class ParseErrors {
             return say("a bare & begins no entity: write &amp; for an ampersand");
         }
         if ((match = UNDECLARED.matcher(message)).matches()) {
-            return say("the entity &%1$s; is not declared: write the character itself, or &amp;%1$s; for the text",
-                match.group(1));
+            return UndeclaredEntities.of(bytes.text(), match.group(1));
         }
         if (message.startsWith("The content of elements must consist of well-formed character data or markup")) {
             return say("a < begins no element here: write &lt; for a less-than sign");
@@ -78,12 +77,28 @@ public final class ParseErrors {
         }
         if (message.startsWith("XML document structures must start and end within the same entity")
             || message.startsWith("Premature end of file")) {
-            return say("the file ends before its elements are closed");
+            int[] comment = unclosedComment(bytes.text());
+            return comment != null
+                ? say("the comment opened at %d:%d is not closed: end it with -->", comment[0], comment[1])
+                : say("the file ends before its elements are closed");
         }
         if (message.startsWith("The markup in the document following the root element must be well-formed")) {
             return say("something follows the end of the page's root element: a page holds one refentry");
         }
         return say("the page is not well-formed XML: %s", message.replaceAll("\\.$", ""));
+    }
+
+    /** The line and column of a comment the text opens and never closes, or null. */
+    private static int[] unclosedComment(String text) {
+        int at = 0;
+        while ((at = text.indexOf("<!--", at)) >= 0) {
+            int end = text.indexOf("-->", at + 4);
+            if (end < 0) {
+                return UndeclaredEntities.place(text, at);
+            }
+            at = end + 3;
+        }
+        return null;
     }
 
     /** What a file that is not XML at all is, from its first bytes; null when it may be XML. */
