@@ -202,8 +202,8 @@ TEST(VexoraConverter, SpeaksTheUsersLanguageThroughout)
     EXPECT_EQ(warned.status, 0);
     const VexoraOutcome failed = run("amp");
     EXPECT_EQ(failed.err, "quillmorph : erreur lors de la conversion du fichier de documentation " +
-                              backslashed(folder) + "\\amp.xml : 1:12: un & seul ne commence aucune entité : écrivez "
-                              "&amp; pour une esperluette.\n");
+                              backslashed(folder) + "\\amp.xml : " + folder + "/amp.xml:1:12: error: un & seul ne "
+                              "commence aucune entité : écrivez &amp; pour une esperluette.\n");
     EXPECT_EQ(failed.status, 1);
 }
 

@@ -77,11 +77,11 @@ final class PageFailures {
         SAXParseException parse = cause(e, SAXParseException.class, found -> true);
         String bound = parse != null ? SecureParsers.boundExceeded(parse) : null;
         if (bound != null) {
-            return new ConversionException(ParseErrors.located(parse,
+            return new ConversionException(ParseErrors.located(input, parse,
                 say("the page is more than a help page may be: %s", bound)), e);
         }
         if (parse != null) {
-            return new ConversionException(ParseErrors.explain(parse, bytes), e);
+            return new ConversionException(ParseErrors.explain(input, parse, bytes), e);
         }
         // A stylesheet that gives up says why in the message it terminates with.
         List<String> said = messages.messages();

@@ -149,8 +149,8 @@ public class BoundedPagesTest {
                 Converter.standard().convert(input, output);
                 fail("converted");
             } catch (ConversionException e) {
-                // Whole: the place is part of what the author is told.
-                assertEquals(failure, e.getMessage());
+                // Whole: the place is part of what the author is told, as PAGE:LINE:COL: error:.
+                assertEquals(input + ":" + failure.replaceFirst(": ", ": error: "), e.getMessage());
             }
             assertFalse(Files.exists(output));
             return;

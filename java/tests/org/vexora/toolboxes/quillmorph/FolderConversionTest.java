@@ -89,8 +89,8 @@ public class FolderConversionTest {
             convert(help, out);
             fail("converted");
         } catch (ConversionException e) {
-            assertEquals("1 of 5 pages of " + help + " could not be converted: broken.xml: 3:10: a bare & begins no "
-                + "entity: write &amp; for an ampersand", e.getMessage());
+            assertEquals("1 of 5 pages of " + help + " could not be converted: broken.xml: " + help.resolve("broken.xml")
+                + ":3:10: error: a bare & begins no entity: write &amp; for an ampersand", e.getMessage());
         }
         assertEquals(List.of("besselj.html", "format_number.html", "hypot.html", "images", "xmlconvert5.html"), names(out));
     }
@@ -189,8 +189,9 @@ public class FolderConversionTest {
         for (int index = 1; index <= 5; ++index) {
             Files.writeString(help.resolve("b" + index + ".xml"), "<?xml version=\"1.0\"?>\n<refentry xmlns=\""
                 + "http://docbook.org/ns/docbook\" version=\"5.0\">&</refentry>\n");
-            expected.append(index > 1 ? "; " : "").append("b").append(index)
-                .append(".xml: 2:64: a bare & begins no entity: write &amp; for an ampersand");
+            expected.append(index > 1 ? "; " : "").append("b").append(index).append(".xml: ")
+                .append(help.resolve("b" + index + ".xml")).append(":2:64: error: a bare & begins no entity: write "
+                + "&amp; for an ampersand");
         }
         Path out = folder.newFolder("out").toPath();
         try {

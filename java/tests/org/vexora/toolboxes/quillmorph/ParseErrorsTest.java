@@ -17,7 +17,11 @@ import org.junit.runners.Parameterized;
 
 import org.vexora.toolboxes.quillmorph.core.ConversionException;
 
-/** A page the parser cannot read, one per row: the failure at its line and column, with the mend. */
+/**
+ * A page the parser cannot read, one per row: the failure at its line and
+ * column (written LINE:COL: here, PAGE:LINE:COL: error: in the message),
+ * with the mend.
+ */
 @RunWith(Parameterized.class)
 public class ParseErrorsTest {
     private static final String HEAD = "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
@@ -94,7 +98,9 @@ public class ParseErrorsTest {
             Converter.standard().convert(input, input.resolveSibling("page.html"));
             fail("converted");
         } catch (ConversionException e) {
-            assertEquals(failure, e.getMessage());
+            // A failure at a place in the page is told as its warnings are: PAGE:LINE:COL: error: …
+            assertEquals(Character.isDigit(failure.charAt(0)) ? input + ":" + failure.replaceFirst(": ", ": error: ")
+                : failure, e.getMessage());
         }
     }
 }

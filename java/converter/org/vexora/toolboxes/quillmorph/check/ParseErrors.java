@@ -1,6 +1,7 @@
 package org.vexora.toolboxes.quillmorph.check;
 
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Path;
 import java.util.Locale;
 import java.util.Map;
 import java.util.regex.Matcher;
@@ -26,8 +27,8 @@ public final class ParseErrors {
     private ParseErrors() {
     }
 
-    /** "LINE:COL: what is wrong: the mend", of failure on the page that bytes read. */
-    public static String explain(SAXParseException failure, PageBytes bytes) {
+    /** "PAGE:LINE:COL: error: what is wrong: the mend", of failure on the page input that bytes read. */
+    public static String explain(Path input, SAXParseException failure, PageBytes bytes) {
         // What the whole file is has no place in it.
         if (bytes.empty()) {
             return say("the file is empty");
@@ -36,15 +37,19 @@ public final class ParseErrors {
         if (kind != null) {
             return say("the file is %s, not a DocBook page, which is XML that begins with <refentry", kind);
         }
-        return located(failure, mend(String.valueOf(failure.getMessage()), bytes));
+        return located(input, failure, mend(String.valueOf(failure.getMessage()), bytes));
     }
 
-    /** "LINE:COL: text" at failure's place, as far as the parser knows it. */
-    public static String located(SAXParseException failure, String text) {
+    /**
+     * "PAGE:LINE:COL: error: text" at failure's place in the page input, as
+     * far as the parser knows it: the form of the page's warnings, which
+     * editors jump to, the page named as the user named it.
+     */
+    public static String located(Path input, SAXParseException failure, String text) {
         String where = failure.getLineNumber() > 0
-            ? failure.getLineNumber() + (failure.getColumnNumber() > 0 ? ":" + failure.getColumnNumber() : "") + ": "
+            ? ":" + failure.getLineNumber() + (failure.getColumnNumber() > 0 ? ":" + failure.getColumnNumber() : "")
             : "";
-        return where + text;
+        return input + where + ": error: " + text;
     }
 
     private static String mend(String message, PageBytes bytes) {
