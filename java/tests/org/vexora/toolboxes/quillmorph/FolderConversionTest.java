@@ -246,4 +246,25 @@ public class FolderConversionTest {
         assertEquals("", convert(help, out));
         assertEquals(List.of("hypot.html"), names(out));
     }
+
+    /** A link to PAGE.html#ID is checked against that page: its ids and its options' ids. */
+    @Test
+    public void aLinkToAPartOfAnotherPageIsCheckedAgainstThatPage() throws Exception {
+        Path help = folder.newFolder("parts").toPath();
+        Files.writeString(help.resolve("a.xml"), "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
+            + "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"5.0\"><refnamediv><refname>a</refname>"
+            + "<refpurpose>p</refpurpose></refnamediv>\n<refsection><title>T</title><para>"
+            + "<link xlink:href=\"b.html#opt-verbose\">v</link> <link xlink:href=\"b.html#part\">p</link> "
+            + "<link xlink:href=\"b.html#opt-gird\">g</link> <link xlink:href=\"b.html#prt\">x</link></para>"
+            + "</refsection></refentry>\n");
+        Files.writeString(help.resolve("b.xml"), "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
+            + "version=\"5.0\"><refnamediv><refname>b</refname><refpurpose>p</refpurpose></refnamediv>"
+            + "<refsection xml:id=\"part\"><title>T</title><variablelist><varlistentry><term>-v, --verbose</term>"
+            + "<listitem><para>x</para></listitem></varlistentry><varlistentry><term>--grid</term><listitem>"
+            + "<para>x</para></listitem></varlistentry></variablelist></refsection></refentry>\n");
+        Path out = folder.newFolder("out").toPath();
+        assertEquals(help.resolve("a.xml") + ":3: warning: the link to b.html#opt-gird names no id of the page b.xml, nor "
+            + "an option of it; did you mean opt-grid?\n" + help.resolve("a.xml") + ":3: warning: the link to "
+            + "b.html#prt names no id of the page b.xml, nor an option of it; did you mean part?\n", convert(help, out));
+    }
 }

@@ -16,16 +16,18 @@ import org.junit.runners.Parameterized;
 /**
  * A relative address a page writes itself is checked against what will be
  * there: a file beside the page or beside its output (a folder of its
- * own here), or a page that becomes it; only one that names none of these
- * is said.
+ * own here), or a page that becomes it, and a part of such a page against
+ * its ids; only one that names none of these is said.
  */
 @RunWith(Parameterized.class)
 public class RelativeLinksTest {
     @Parameterized.Parameters(name = "{0}")
     public static Collection<Object[]> rows() {
         return List.of(
-            new Object[] {"the page's own HTML, by its sibling's name", "page.html#x", null, null, null},
-            new Object[] {"a page that becomes it", "other.html#x", "other.xml", null, null},
+            new Object[] {"the page's own HTML, by its sibling's name", "page.html", null, null, null},
+            new Object[] {"a page that becomes it", "other.html", "other.xml", null, null},
+            new Object[] {"a part that page does not hold", "other.html#x", "other.xml", null,
+                "the link to other.html#x names no id of the page other.xml, nor an option of it"},
             new Object[] {"a file beside the page", "notes.txt", "notes.txt", null, null},
             new Object[] {"a file only beside the output", "style/extra.css", null, "style/extra.css", null},
             new Object[] {"a file nowhere", "gone.html#x", null, null,

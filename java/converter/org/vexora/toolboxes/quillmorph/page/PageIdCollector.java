@@ -4,9 +4,11 @@ import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.Deque;
 import java.util.HashMap;
+import java.util.HashSet;
 import java.util.Iterator;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
 
 import javax.xml.XMLConstants;
 
@@ -15,21 +17,29 @@ import org.xml.sax.helpers.DefaultHandler;
 
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 
-/** Collects each id with the title of its element, the page's refnames (the first names its ids) and its volume. */
+/**
+ * Collects each id with the title of its element, the page's refnames (the
+ * first names its ids), its volume, and the ids its option terms are given
+ * (#opt-v), which other pages' links may name too.
+ */
 final class PageIdCollector extends DefaultHandler {
     private static final class Element {
         final String id;
         final boolean info;
+        final boolean varlistentry;
         String title;
 
-        Element(String id, boolean info) {
+        Element(String id, boolean info, boolean varlistentry) {
             this.id = id;
             this.info = info;
+            this.varlistentry = varlistentry;
         }
     }
 
     final Map<String, PageIndex.Target> ids = new HashMap<>();
     final List<String> refnames = new ArrayList<>();
+    /** The ids of the page's option terms, by their first and second names. */
+    final Set<String> anchors = new HashSet<>();
     String volume;
     private final String page;
     private final Deque<Element> open = new ArrayDeque<>();
@@ -46,13 +56,15 @@ final class PageIdCollector extends DefaultHandler {
     public void startElement(String uri, String local, String qualified, Attributes attributes) {
         boolean docbook = DocBook.NAMESPACE.equals(uri);
         boolean volumeHere = local.equals("manvolnum") && volume == null;
-        if (text == null && docbook && (local.equals("title") || local.equals("refname") || volumeHere)) {
+        boolean term = docbook && local.equals("term") && !open.isEmpty() && open.peek().varlistentry;
+        if (text == null && docbook && (local.equals("title") || local.equals("refname") || volumeHere || term)) {
             text = new StringBuilder();
             textOf = local;
             titled = local.equals("title") ? titledBy(open) : null;
             textDepth = open.size();
         }
-        open.push(new Element(attributes.getValue(XMLConstants.XML_NS_URI, "id"), docbook && local.equals("info")));
+        open.push(new Element(attributes.getValue(XMLConstants.XML_NS_URI, "id"), docbook && local.equals("info"),
+            docbook && local.equals("varlistentry")));
     }
 
     /** The element a title names: its parent, or the parent's parent for a title inside info. */
@@ -80,6 +92,12 @@ final class PageIdCollector extends DefaultHandler {
                 }
             } else if (textOf.equals("manvolnum")) {
                 volume = collected;
+            } else if (textOf.equals("term")) {
+                anchors.add(PageIds.anchor(collected));
+                String[] names = collected.split(",\\s+", 3);
+                if (names.length > 1) {
+                    anchors.add(PageIds.anchor(names[1]));
+                }
             } else {
                 refnames.add(collected);
             }

@@ -70,6 +70,7 @@ final class PageIndex {
         final Map<String, Target> ids;
         final List<String> refnames;
         final String volume;
+        final Set<String> anchors;
 
         Page(BasicFileAttributes attributes, PageIdCollector collected) {
             this.key = attributes.fileKey();
@@ -78,6 +79,7 @@ final class PageIndex {
             this.ids = collected.ids;
             this.refnames = collected.refnames;
             this.volume = collected.volume;
+            this.anchors = collected.anchors;
         }
 
         boolean current(BasicFileAttributes attributes) {
@@ -196,6 +198,25 @@ final class PageIndex {
             }
         }
         return shared;
+    }
+
+    /**
+     * Whether the page stem of directory holds fragment, as an xml:id or as
+     * the id of one of its option terms: null when no page of that name is
+     * known; with the nearest of what it holds in nearest[0].
+     */
+    static Boolean holds(Path directory, String stem, String fragment, PageContext page, String[] nearest) {
+        Page holder = page.indexes.of(directory).listed(page).pages.get(stem + ".xml");
+        if (holder == null) {
+            return null;
+        }
+        if (holder.ids.containsKey(fragment) || holder.anchors.contains(fragment)) {
+            return true;
+        }
+        Set<String> known = new TreeSet<>(holder.ids.keySet());
+        known.addAll(holder.anchors);
+        nearest[0] = NearestName.of(fragment, known);
+        return false;
     }
 
     /** The id of a page of directory, or of ownIds, nearest to id, or null when none is near. */

@@ -98,6 +98,22 @@ public final class PageLinks {
             page.warn(context, source != null
                 ? say("the link to %s names no file beside the page (nor a page %s that would become it)", href, source)
                 : say("the link to %s names no file beside the page", href));
+            return "";
+        }
+        int hash = href.indexOf('#');
+        if (source != null && hash >= 0 && hash + 1 < href.length() && file.getParent() == null) {
+            String fragment;
+            try {
+                fragment = URLDecoder.decode(href.substring(hash + 1), StandardCharsets.UTF_8);
+            } catch (IllegalArgumentException e) {
+                return "";
+            }
+            String stem = source.substring(0, source.length() - ".xml".length());
+            String[] nearest = new String[1];
+            if (Boolean.FALSE.equals(PageIndex.holds(page.sourceDirectory(), stem, fragment, page, nearest))) {
+                page.warn(context, say("the link to %s names no id of the page %s, nor an option of it", href, source)
+                    + (nearest[0] != null ? say("; did you mean %s?", nearest[0]) : ""));
+            }
         }
         return "";
     }
