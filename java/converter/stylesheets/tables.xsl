@@ -56,6 +56,19 @@
     </section>
   </xsl:template>
 
+  <!-- A CALS table whose tgroup was left out: its rows and entries are shown as a table all the same
+       (the structure check says to put them in a tgroup), not as their words glued together. -->
+  <xsl:template match="d:row" mode="htmlTable">
+    <tr><xsl:apply-templates select="d:entry" mode="htmlTable"/></tr>
+  </xsl:template>
+
+  <xsl:template match="d:row/d:entry" mode="htmlTable">
+    <xsl:choose>
+      <xsl:when test="../parent::d:thead"><th><xsl:apply-templates/></th></xsl:when>
+      <xsl:otherwise><td><xsl:apply-templates/></td></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <!-- A header cell says what it heads: its column in the head, else its row. -->
   <xsl:template match="h:th[not(@scope)]" mode="quillmorph.caption">
     <xsl:copy>

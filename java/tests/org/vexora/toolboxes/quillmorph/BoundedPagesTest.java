@@ -94,6 +94,15 @@ public class BoundedPagesTest {
                 List.of("<p>See gird.</p>"),
                 List.of(":3: warning: the link #opt-gird leads to no id of this page, nor to an option of it: its text "
                     + "stays, not as a link")),
+            converts("a CALS table without its tgroup is shown as a table, its words in their cells",
+                fragment("<informaltable><thead><row><entry>Column</entry><entry>Meaning</entry></row></thead>"
+                    + "<tbody><row><entry>a</entry><entry>b</entry></row></tbody></informaltable>"),
+                List.of("<thead><tr><th>Column</th><th>Meaning</th></tr></thead><tbody><tr><td>a</td><td>b</td></tr>"
+                    + "</tbody>"),
+                List.of(":3:59: warning: the rows of a CALS table stand in a tgroup: write <tgroup cols=\"N\"> (N the "
+                    + "cells of a row) around this thead and its neighbours; it is shown as a table all the same",
+                    ":3:128: warning: the rows of a CALS table stand in a tgroup: write <tgroup cols=\"N\"> (N the "
+                    + "cells of a row) around this tbody and its neighbours; it is shown as a table all the same")),
             converts("an option id the page holds itself is not taken twice", fragment("<para><anchor xml:id=\"opt-v\"/>"
                 + "</para><variablelist><varlistentry><term>-v</term><listitem><para>a</para></listitem>"
                 + "</varlistentry></variablelist>"),

@@ -152,6 +152,18 @@ public class StructureCheckTest {
             row("a listing language near the one highlighted names it", "<programlisting language=\"vexra\">x = 1"
                 + "</programlisting>",
                 "5: listings in the language vexra are not highlighted; only vexora is: did you mean vexora?"),
+            row("a CALS table without its tgroup is told to have one, once for each part",
+                "<informaltable><thead><row><entry>Column</entry><entry>Meaning</entry></row></thead><tbody><row>"
+                + "<entry>a</entry><entry>b</entry></row></tbody></informaltable>",
+                "5:28: the rows of a CALS table stand in a tgroup: write <tgroup cols=\"N\"> (N the cells of a row) "
+                + "around this thead and its neighbours; it is shown as a table all the same",
+                "5:97: the rows of a CALS table stand in a tgroup: write <tgroup cols=\"N\"> (N the cells of a row) "
+                + "around this tbody and its neighbours; it is shown as a table all the same"),
+            row("HTML's habits get DocBook's markup", "<para>Some <b>bold</b> text<br/>next</para>",
+                "5:15: the element b is HTML's, not DocBook's, so no stylesheet handles it and it is shown as it is: "
+                + "write <emphasis role=\"bold\">",
+                "5:33: the element br is HTML's, not DocBook's, so no stylesheet handles it and it is shown as it is: "
+                + "write a new <para>, or a <literallayout> for lines of their own"),
             row("a link to an id of no page is the page index's to say", "<para><link linkend=\"elsewhere\">x</link></para>",
                 "5: no page in {folder} has the id elsewhere"),
             row("a structure warning and a remark come in line order", "<remark>r</remark>\n<para><emphsis>a</emphsis></para>",

@@ -46,6 +46,8 @@ final class SchemaMessages {
         "refnamediv missing in refentry", say("the page gets no heading and an empty title"));
 
     private static final Pattern NAME = Pattern.compile("\"([^\"]+)\"");
+    /** What holds a CALS table's rows, in its tgroup. */
+    private static final Set<String> ROW_HOLDERS = Set.of("thead", "tbody", "tfoot");
     private static final Pattern DECLARED = Pattern.compile("xmlns:([^=]+)=\"([^\"]*)\"");
     private static final String XLINK = "http://www.w3.org/1999/xlink";
     private static final Pattern UNKNOWN = Pattern.compile("element \"([^\"]+)\"( from namespace \"[^\"]*\")? not allowed anywhere.*");
@@ -79,7 +81,8 @@ final class SchemaMessages {
      * What the validator's message says about element inside parent (null
      * at the root), in DocBook's namespace when docbook; attributes are
      * those of the element being started (null for a message met elsewhere).
-     * Unknown DocBook element names are added to unknown.
+     * Unknown DocBook element names are added to unknown. Null for a message
+     * that another one has said better.
      */
     String explain(String given, String element, boolean docbook, String parent, Attributes attributes,
                Set<String> unknown) {
@@ -99,6 +102,10 @@ final class SchemaMessages {
         }
         if ((match = OUT_OF_PLACE.matcher(message)).matches()) {
             String name = match.group(1);
+            if (name.equals("row") && ROW_HOLDERS.contains(parent)) {
+                return say("the rows of a CALS table stand in a tgroup: write <tgroup cols=\"N\"> (N the cells of a "
+                    + "row) around this %s and its neighbours; it is shown as a table all the same", parent);
+            }
             String shown = match.group(3) != null ? say("%s of the namespace %s", name, match.group(3)) : name;
             return (parent != null ? say("the element %s may not stand inside %s here", shown, parent)
                     : say("the element %s may not stand here", shown))
@@ -114,6 +121,10 @@ final class SchemaMessages {
         }
         if ((match = MISSING.matcher(message)).matches()) {
             List<String> lacking = names(match.group(2));
+            // HTML's tr is what a thead without a tgroup asks for: its rows were said to want a tgroup.
+            if (lacking.equals(List.of("tr")) && ROW_HOLDERS.contains(match.group(1))) {
+                return null;
+            }
             return say("the element %s lacks %s", match.group(1), Translations.list(lacking))
                 + consequence(String.join(" and ", lacking) + " missing in " + match.group(1));
         }
@@ -197,8 +208,37 @@ final class SchemaMessages {
         }
         // A page of more made-up names than a slip of the pen makes is told no nearest names: they would cost
         // more than the page, and say nothing of use.
+        String habit = htmlHabit(name);
+        if (habit != null) {
+            return say("the element %s is HTML's, not DocBook's, so no stylesheet handles it and it is shown as it is: "
+                + "write %s", name, habit);
+        }
         return say("the element %s is not DocBook's, so no stylesheet handles it and it is shown as it is", name)
             + (unknown.size() <= SUGGESTED ? suggestion(name, names.elements()) : "");
+    }
+
+    /** What DocBook writes for the HTML element name, a habit of authors who write HTML; null for others. */
+    private static String htmlHabit(String name) {
+        switch (name) {
+            case "b": return "<emphasis role=\"bold\">";
+            case "strong": return "<emphasis role=\"strong\">";
+            case "i":
+            case "em": return "<emphasis>";
+            case "u": return "<emphasis role=\"underline\">";
+            case "tt": return "<literal>";
+            case "p": return "<para>";
+            case "span": return "<phrase>";
+            case "ul": return "<itemizedlist>";
+            case "ol": return "<orderedlist>";
+            case "li": return "<listitem>";
+            case "a": return "<link xlink:href=\"…\">";
+            case "pre": return say("<programlisting> or <screen>");
+            case "img": return say("<inlinemediaobject> with an <imageobject><imagedata fileref=\"…\"/>");
+            case "br": return say("a new <para>, or a <literallayout> for lines of their own");
+            case "h1": case "h2": case "h3": case "h4": case "h5": case "h6":
+                return say("a <refsection> with its <title>");
+            default: return null;
+        }
     }
 
     /** The value the element being started gives the attribute the schema names so, or null. */

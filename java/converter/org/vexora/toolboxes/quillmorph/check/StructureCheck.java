@@ -222,7 +222,9 @@ public final class StructureCheck extends XMLFilterImpl {
         String text = messages.explain(problem.getMessage(), starting != null ? starting : open.peek(),
             starting == null || startingDocBook, parent,
             startingAttributes, unknown);
-        said(text, problem.getLineNumber(), problem.getColumnNumber());
+        if (text != null) {
+            said(text, problem.getLineNumber(), problem.getColumnNumber());
+        }
         if (known == null) {
             known = names.elementsIfRead();
         }
