@@ -131,7 +131,17 @@ def ctrl_c_at_an_idle_prompt(vexora, environment, examples, folder):
 CASES = [ctrl_c_during_a_conversion, ctrl_c_at_an_idle_prompt]
 
 
+# What ctest counts as a test that could not run here (SKIP_RETURN_CODE).
+SKIPPED = 77
+
+
 def main():
+    try:
+        for end in os.openpty():
+            os.close(end)
+    except OSError as error:
+        print("check_terminal: skipped, as no pseudo-terminal can be opened here (%s)" % error)
+        return SKIPPED
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--vexora", required=True)
     parser.add_argument("--examples", required=True)
