@@ -164,6 +164,9 @@ public class StructureCheckTest {
                 + "write <emphasis role=\"bold\">",
                 "5:33: the element br is HTML's, not DocBook's, so no stylesheet handles it and it is shown as it is: "
                 + "write a new <para>, or a <literallayout> for lines of their own"),
+            row("a section without its title is told to give one", "<refsection><para>untitled</para></refsection>",
+                "5:19: the refsection has no title: write its <title> first (an untitled section reads as part of the "
+                + "one before)"),
             row("a link to an id of no page is the page index's to say", "<para><link linkend=\"elsewhere\">x</link></para>",
                 "5: no page in {folder} has the id elsewhere"),
             row("a structure warning and a remark come in line order", "<remark>r</remark>\n<para><emphsis>a</emphsis></para>",

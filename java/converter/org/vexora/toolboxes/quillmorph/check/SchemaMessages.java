@@ -46,6 +46,9 @@ final class SchemaMessages {
         "refnamediv missing in refentry", say("the page gets no heading and an empty title"));
 
     private static final Pattern NAME = Pattern.compile("\"([^\"]+)\"");
+    /** The sections of a page, each of which begins with its title. */
+    private static final Set<String> SECTIONS = Set.of("refsection", "refsect1", "refsect2", "refsect3",
+        "refsynopsisdiv", "section", "simplesect");
     /** What holds a CALS table's rows, in its tgroup. */
     private static final Set<String> ROW_HOLDERS = Set.of("thead", "tbody", "tfoot");
     private static final Pattern DECLARED = Pattern.compile("xmlns:([^=]+)=\"([^\"]*)\"");
@@ -53,6 +56,7 @@ final class SchemaMessages {
     private static final Pattern UNKNOWN = Pattern.compile("element \"([^\"]+)\"( from namespace \"[^\"]*\")? not allowed anywhere.*");
     private static final Pattern OUT_OF_PLACE = Pattern.compile("element \"([^\"]+)\"( from namespace \"([^\"]*)\")? not allowed here(?:; expected (.*))?");
     private static final Pattern TOO_EARLY = Pattern.compile("element \"([^\"]+)\" not allowed yet; missing required elements? (.*)");
+    private static final Pattern NOT_YET = Pattern.compile("element \"([^\"]+)\" not allowed yet; expected (.*)");
     private static final Pattern MISSING = Pattern.compile("element \"([^\"]+)\" incomplete; missing required elements? (.*)");
     private static final Pattern INCOMPLETE = Pattern.compile("element \"([^\"]+)\" incomplete; expected (.*)");
     private static final Pattern ATTRIBUTE = Pattern.compile("attribute \"([^\"]+)\" not allowed here(?:; expected (.*))?");
@@ -118,6 +122,17 @@ final class SchemaMessages {
                     match.group(1), parent, first)
                     : say("the element %s comes too early: %s must come before it", match.group(1), first))
                 + consequence(String.join(" and ", needed) + " missing in " + parent);
+        }
+        if ((match = NOT_YET.matcher(message)).matches()) {
+            List<String> expected = names(match.group(2));
+            if (parent != null && expected.contains("title") && SECTIONS.contains(parent)) {
+                return say("the %s has no title: write its <title> first (an untitled section reads as part of the "
+                    + "one before)", parent);
+            }
+            String first = Translations.list(expected);
+            return parent != null
+                ? say("the element %s comes too early inside %s: %s must come before it", match.group(1), parent, first)
+                : say("the element %s comes too early: %s must come before it", match.group(1), first);
         }
         if ((match = MISSING.matcher(message)).matches()) {
             List<String> lacking = names(match.group(2));
