@@ -313,6 +313,25 @@ TEST(VexoraConverter, ARefusedLocaleIsOneLanguageThroughout)
     }
 }
 
+// French counts with gettext's plural forms: one page of two, not "1 pages sur 2".
+TEST(VexoraConverter, CountsInTheUsersLanguage)
+{
+    const std::string folder = std::string(TEST_BINARY_DIR) + "/french-count";
+    std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "/help' '" + folder + "/html'").c_str());
+    std::ofstream(folder + "/help/good.xml")
+        << "<refentry xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\"><refnamediv><refname>g</refname>"
+           "<refpurpose>p</refpurpose></refnamediv><refsection><title>T</title><para>x</para></refsection>"
+           "</refentry>\n";
+    std::ofstream(folder + "/help/bad.xml") << "<refentry xmlns=\"http://docbook.org/ns/docbook\">&</refentry>\n";
+    const VexoraOutcome outcome =
+        runVexora({"-e", convertStatement(folder + "/help", folder + "/html")},
+                  {{"LC_ALL", "fr_FR.UTF-8"}, {"LANGUAGE", ""}, {"VEXORA_DOCBOOK_XSL", DOCBOOK_XSL}});
+    EXPECT_NE(outcome.err.find(": 1 page sur 2 de " + folder + "/help n'a pas pu être convertie : bad.xml: "),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(outcome.status, 1);
+}
+
 // SIGTERM ends the process as a shell reports it, and the JVM's shutdown
 // removes the temporary file of the conversion in flight.
 TEST(VexoraConverter, SigtermDuringAConversionLeavesNoTemporaryFile)

@@ -35,6 +35,7 @@ import org.vexora.toolboxes.quillmorph.core.FileNames;
 import org.vexora.toolboxes.quillmorph.core.OrdinaryFiles;
 import org.vexora.toolboxes.quillmorph.core.PageInput;
 import org.vexora.toolboxes.quillmorph.core.SecureParsers;
+import org.vexora.toolboxes.quillmorph.core.Translations;
 import org.vexora.toolboxes.quillmorph.core.PageWarnings;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
@@ -161,7 +162,8 @@ final class FolderConversion {
     private static ConversionException failed(Path input, int pages, List<String> failures) {
         StringBuilder said = new StringBuilder(pages == 1
             ? say("The page of %s could not be converted: ", input)
-            : say("%d of %d pages of %s could not be converted: ", failures.size(), pages, input));
+            : Translations.sayPlural("%d of %d pages of %s could not be converted: ",
+                "%d of %d pages of %s could not be converted: ", failures.size(), failures.size(), pages, input));
         for (int index = 0; index < Math.min(SHOWN, failures.size()); ++index) {
             said.append(index > 0 ? "; " : "").append(failures.get(index));
         }

@@ -118,7 +118,7 @@ public class StructureCheckTest {
             row("an entrytbl with more cells than its own columns",
                 "<informaltable><tgroup cols=\"2\"><tbody><row><entry>a</entry><entrytbl cols=\"1\"><tbody><row>"
                 + "<entry>x</entry><entry>y</entry></row></tbody></entrytbl></row></tbody></tgroup></informaltable>",
-                "5:92: the row has 2 cells where its table has 1 columns: the cells past the last column stand outside "
+                "5:92: the row has 2 cells where its table has 1 column: the cells past the last column stand outside "
                 + "the table's grid"),
             row("three holders of one id each name the first", "<para xml:id=\"same\">a</para>\n"
                 + "<para xml:id=\"same\">b</para>\n<para xml:id=\"same\">c</para>",

@@ -17,6 +17,7 @@ import org.xml.sax.helpers.DefaultHandler;
 import org.vexora.toolboxes.quillmorph.core.DocBook;
 import org.vexora.toolboxes.quillmorph.core.NearestName;
 import org.vexora.toolboxes.quillmorph.core.PageWarnings;
+import org.vexora.toolboxes.quillmorph.core.Translations;
 
 import static org.vexora.toolboxes.quillmorph.core.Translations.say;
 
@@ -124,8 +125,10 @@ public final class PageDamage extends DefaultHandler {
         Open element = open.pop();
         if (DocBook.NAMESPACE.equals(uri) && local.equals("row") && element.columns > 0
             && element.children > element.columns) {
-            warnings.add(element.line, element.column, say("the row has %d cells where its table has %d columns: the "
-                + "cells past the last column stand outside the table's grid", element.children, element.columns));
+            warnings.add(element.line, element.column, Translations.sayPlural("the row has %d cells where its table "
+                + "has %d column: the cells past the last column stand outside the table's grid", "the row has %d cells "
+                + "where its table has %d columns: the cells past the last column stand outside the table's grid",
+                element.columns, element.children, element.columns));
         }
         String[] takes = MATHML.equals(uri) ? MATH_CHILDREN.get(local) : null;
         if (takes != null && element.children != takes.length) {

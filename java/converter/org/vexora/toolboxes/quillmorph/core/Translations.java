@@ -38,6 +38,28 @@ public final class Translations {
         return arguments.length == 0 ? text : String.format(Locale.ROOT, text, arguments);
     }
 
+    /**
+     * The format for the count n, singular or plural as the user's language
+     * has it (gettext's plural forms: French says "1 page", English "0
+     * pages"), filled in as {@link #say} fills.
+     */
+    public static String sayPlural(String singular, String plural, long n, Object... arguments) {
+        String text = n == 1 ? singular : plural;
+        if (CATALOGUE != null) {
+            try {
+                Object forms = CATALOGUE.getClass().getMethod("lookup", String.class).invoke(CATALOGUE, singular);
+                if (forms instanceof String[] && ((String[]) forms).length > 0) {
+                    long form = (Long) CATALOGUE.getClass().getMethod("pluralEval", long.class).invoke(null, n);
+                    String[] all = (String[]) forms;
+                    text = all[(int) Math.max(0, Math.min(form, all.length - 1))];
+                }
+            } catch (ReflectiveOperationException | ClassCastException e) {
+                // A catalogue without plural forms: the English ones stand.
+            }
+        }
+        return String.format(Locale.ROOT, text, arguments);
+    }
+
     /** "a, b and c" in the user's language. */
     public static String list(List<String> items) {
         if (items.size() < 2) {
