@@ -4,7 +4,9 @@
      number and date, then what it changed. A varlistentry that holds a
      block straight, without the listitem DocBook expects (systemd's shared
      variables do), shows it in its item, where it stands: DocBook's own
-     template shows the listitem alone, and the block's words were lost. -->
+     template shows the listitem alone, and the block's words were lost;
+     words straight in it, or in a list of items, are shown too: in the
+     item, above the list. -->
 <xsl:stylesheet version="1.0" xmlns="http://www.w3.org/1999/xhtml"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
@@ -19,15 +21,25 @@
     </ul>
   </xsl:template>
 
-  <xsl:template match="d:varlistentry[*[not(self::d:term or self::d:listitem)]]">
+  <xsl:template match="d:varlistentry[*[not(self::d:term or self::d:listitem)] or text()[normalize-space()]]">
     <dt>
       <xsl:call-template name="id.attribute"/>
       <xsl:call-template name="anchor"/>
       <xsl:apply-templates select="d:term"/>
     </dt>
     <dd>
-      <xsl:apply-templates select="*[not(self::d:term)]"/>
+      <xsl:apply-templates select="*[not(self::d:term)] | text()[normalize-space()]"/>
     </dd>
+  </xsl:template>
+
+  <xsl:template match="d:itemizedlist[text()[normalize-space()]] | d:orderedlist[text()[normalize-space()]]">
+    <p>
+      <xsl:for-each select="text()[normalize-space()]">
+        <xsl:if test="position() > 1"><xsl:text> </xsl:text></xsl:if>
+        <xsl:value-of select="normalize-space(.)"/>
+      </xsl:for-each>
+    </p>
+    <xsl:apply-imports/>
   </xsl:template>
 
   <xsl:template match="d:revhistory">

@@ -103,6 +103,15 @@ public class BoundedPagesTest {
                     + "cells of a row) around this thead and its neighbours; it is shown as a table all the same",
                     ":3:128: warning: the rows of a CALS table stand in a tgroup: write <tgroup cols=\"N\"> (N the "
                     + "cells of a row) around this tbody and its neighbours; it is shown as a table all the same")),
+            converts("words straight in an entry or a list are shown, in the item or above the list",
+                fragment("<variablelist><varlistentry>loose words<term>-x</term><listitem><para>x</para></listitem>"
+                    + "</varlistentry></variablelist><itemizedlist>stray words<listitem><para>i</para></listitem>"
+                    + "</itemizedlist>"),
+                List.of("<dd>loose words<p>x</p></dd>", "<p>stray words</p><div class=\"itemizedlist\">"),
+                List.of(":3:72: warning: text may not stand straight inside varlistentry (the converter shows it in "
+                    + "the item); put it in one of: term",
+                    ":3:177: warning: text may not stand straight inside itemizedlist (the converter shows it above "
+                    + "the list); put it in one of: para, simpara, title, listitem, programlisting and 54 more")),
             converts("an option id the page holds itself is not taken twice", fragment("<para><anchor xml:id=\"opt-v\"/>"
                 + "</para><variablelist><varlistentry><term>-v</term><listitem><para>a</para></listitem>"
                 + "</varlistentry></variablelist>"),

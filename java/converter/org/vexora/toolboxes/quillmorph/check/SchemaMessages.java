@@ -43,7 +43,10 @@ final class SchemaMessages {
         "title in refsection", say("a section shows its first title only"),
         "title in refsect1", say("a section shows its first title only"),
         "para in refentry", say("the stylesheets show it above the synopsis"),
-        "refnamediv missing in refentry", say("the page gets no heading and an empty title"));
+        "refnamediv missing in refentry", say("the page gets no heading and an empty title"),
+        "text in varlistentry", say("the converter shows it in the item"),
+        "text in itemizedlist", say("the converter shows it above the list"),
+        "text in orderedlist", say("the converter shows it above the list"));
 
     private static final Pattern NAME = Pattern.compile("\"([^\"]+)\"");
     /** The sections of a page, each of which begins with its title. */
@@ -175,7 +178,8 @@ final class SchemaMessages {
                 + (nearest != null ? didYouMean(nearest) : fits(match.group(2), say("it may be")));
         }
         if ((match = TEXT.matcher(message)).matches()) {
-            return say("text may not stand straight inside %s", element) + fits(match.group(1), say("put it in one of"));
+            return say("text may not stand straight inside %s", element) + consequence("text in " + element)
+                + fits(match.group(1), say("put it in one of"));
         }
         if ((match = REQUIRED.matcher(message)).matches()) {
             List<String> needed = names(match.group(2));
