@@ -13,8 +13,16 @@
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:d="http://docbook.org/ns/docbook"
     xmlns:svg="http://www.w3.org/2000/svg"
+    xmlns:xi="http://www.w3.org/2001/XInclude"
     xmlns:warnings="java:org.vexora.toolboxes.quillmorph.page.StylesheetWarnings"
-    exclude-result-prefixes="d svg warnings">
+    exclude-result-prefixes="d svg xi warnings">
+
+  <!-- An XInclude is not followed: a page is read as one file. Its fallback, when it gives one, is
+       shown in its place. -->
+  <xsl:template match="xi:include">
+    <xsl:value-of select="warnings:xincludeNotFollowed(string(@href))"/>
+    <xsl:apply-templates select="xi:fallback/node()"/>
+  </xsl:template>
 
 
   <xsl:template name="pi.dbhtml-include">

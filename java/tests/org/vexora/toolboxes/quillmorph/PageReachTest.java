@@ -61,8 +61,8 @@ public class PageReachTest {
                 "<para>&secret;<?dbhtml-include href=\"page.xml\"?></para>", Map.of(), include),
             row("an XInclude of the secret",
                 "<para><xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"SECRET\" parse=\"text\"/></para>",
-                Map.of(), "no stylesheet handles the element include in para (in the namespace "
-                    + "http://www.w3.org/2001/XInclude); it is shown as it is"),
+                Map.of(), "the xi:include of SECRET is not followed: a page is read as one file, and what it names "
+                    + "is not shown (its xi:fallback, if it has one, is)"),
             row("an include of a file whose DTD is on a server",
                 "<para><?dbhtml-include href=\"x.xml\"?></para>",
                 Map.of("x.xml", "<!DOCTYPE x [<!ENTITY % d SYSTEM \"SERVER/x.dtd\"> %d;]><x>&leak;</x>"),

@@ -151,13 +151,17 @@ public class StoppedConversionsTest {
         }
     }
 
-    /** The time a page spends in the stylesheets' calls of ours counts: each call asks the deadline. */
+    /**
+     * The time a page spends in the stylesheets' calls of ours counts: each
+     * call asks the deadline (150,000 links to an id no page holds take
+     * several seconds).
+     */
     @Test
     public void aPageWhoseTimeGoesInExtensionCallsIsStoppedAtTheLimit() throws Exception {
         Converter limited = converterWith(Settings.TIME_LIMIT_PROPERTY, "1");
         Path input = page("links.xml", "<?xml version=\"1.0\"?>\n<refentry xmlns=\"http://docbook.org/ns/docbook\" "
             + "version=\"5.0\"><refnamediv><refname>links</refname><refpurpose>p</refpurpose></refnamediv>"
-            + "<refsection><title>T</title><para>" + "<link linkend=\"nothere\">x</link> ".repeat(20000)
+            + "<refsection><title>T</title><para>" + "<link linkend=\"nothere\">x</link> ".repeat(150000)
             + "</para></refsection></refentry>\n");
         Path output = page("links.html", "the old page");
         try {

@@ -167,6 +167,11 @@ public class StructureCheckTest {
             row("a section without its title is told to give one", "<refsection><para>untitled</para></refsection>",
                 "5:19: the refsection has no title: write its <title> first (an untitled section reads as part of the "
                 + "one before)"),
+            row("an XInclude is said not followed, its fallback shown", "<xi:include xmlns:xi=\"http://www.w3.org/2001/"
+                + "XInclude\" href=\"common.xml\"><xi:fallback><para>See the common options.</para></xi:fallback>"
+                + "</xi:include><para>x</para>",
+                "5: the xi:include of common.xml is not followed: a page is read as one file, and what it names is "
+                + "not shown (its xi:fallback, if it has one, is)"),
             row("a link to an id of no page is the page index's to say", "<para><link linkend=\"elsewhere\">x</link></para>",
                 "5: no page in {folder} has the id elsewhere"),
             row("a structure warning and a remark come in line order", "<remark>r</remark>\n<para><emphsis>a</emphsis></para>",

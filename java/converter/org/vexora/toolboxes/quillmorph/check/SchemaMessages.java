@@ -56,6 +56,7 @@ final class SchemaMessages {
     private static final Set<String> ROW_HOLDERS = Set.of("thead", "tbody", "tfoot");
     private static final Pattern DECLARED = Pattern.compile("xmlns:([^=]+)=\"([^\"]*)\"");
     private static final String XLINK = "http://www.w3.org/1999/xlink";
+    private static final String XINCLUDE = "http://www.w3.org/2001/XInclude";
     private static final Pattern UNKNOWN = Pattern.compile("element \"([^\"]+)\"( from namespace \"[^\"]*\")? not allowed anywhere.*");
     private static final Pattern OUT_OF_PLACE = Pattern.compile("element \"([^\"]+)\"( from namespace \"([^\"]*)\")? not allowed here(?:; expected (.*))?");
     private static final Pattern TOO_EARLY = Pattern.compile("element \"([^\"]+)\" not allowed yet; missing required elements? (.*)");
@@ -109,6 +110,10 @@ final class SchemaMessages {
         }
         if ((match = OUT_OF_PLACE.matcher(message)).matches()) {
             String name = match.group(1);
+            // An include is the stylesheets' to say, wherever it stands; what its fallback holds is shown.
+            if (isXInclude(name, match.group(3)) || "fallback".equals(parent)) {
+                return null;
+            }
             if (name.equals("row") && ROW_HOLDERS.contains(parent)) {
                 return say("the rows of a CALS table stand in a tgroup: write <tgroup cols=\"N\"> (N the cells of a "
                     + "row) around this %s and its neighbours; it is shown as a table all the same", parent);
@@ -258,6 +263,15 @@ final class SchemaMessages {
                 return say("a <refsection> with its <title>");
             default: return null;
         }
+    }
+
+    /** Whether the element the schema names so (in namespace, when it says one) is XInclude's include. */
+    private boolean isXInclude(String name, String namespace) {
+        int colon = name.indexOf(':');
+        String local = colon >= 0 ? name.substring(colon + 1) : name;
+        String uri = namespace != null ? namespace : colon > 0 ? prefixes.get(name.substring(0, colon)) : null;
+        // Jing names the namespace of a prefix only now and then: xi is XInclude's prefix by custom.
+        return local.equals("include") && (XINCLUDE.equals(uri) || (uri == null && name.startsWith("xi:")));
     }
 
     /** The value the element being started gives the attribute the schema names so, or null. */

@@ -94,6 +94,11 @@ public final class StylesheetWarnings {
             + "read", id));
     }
 
+    public static String xincludeNotFollowed(Context context, String href) {
+        return warn(context, say("the xi:include of %s is not followed: a page is read as one file, and what it "
+            + "names is not shown (its xi:fallback, if it has one, is)", href));
+    }
+
     public static String textFileNotInserted(Context context, String file) {
         return warn(context, say("the text file %s is not inserted: a page includes no file", file));
     }
