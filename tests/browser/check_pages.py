@@ -237,6 +237,18 @@ IMAGE_BACKDROPS = """[...document.querySelectorAll('.mediaobject img, .inlinemed
 SPLIT_OPTIONS = """[...document.querySelectorAll('p .option-whole')]
   .filter(option => option.getClientRects().length > 1).map(option => option.textContent)"""
 
+# The rows whose cells' first lines do not stand level: a cell that opens with a paragraph keeps its
+# margin above the others' words.
+UNEVEN_ROWS = """[...document.querySelectorAll('tr')].filter(row => {
+    const tops = [...row.cells].map(cell => {
+      const words = document.createRange();
+      words.selectNodeContents(cell);
+      const first = words.getClientRects()[0];
+      return first ? first.top : null;
+    }).filter(top => top !== null);
+    return tops.length > 1 && Math.max(...tops) - Math.min(...tops) > 2;
+  }).map(row => row.textContent.trim().slice(0, 40))"""
+
 MATHML = "http://www.w3.org/1998/Math/MathML"
 
 # What ran, and every address whose scheme a browser would run.
@@ -444,6 +456,8 @@ def main():
             if wide["scrolls"]:
                 problems.append("the page scrolls sideways at 1280 pixels")
             problems += ["the prototype %r is cut at 1280 pixels" % text for text in wide["cut"]]
+            problems += ["the cells of the row %r do not begin level at 1280 pixels" % text
+                         for text in browser.evaluate(UNEVEN_ROWS)]
             if wide["cramped"]:
                 problems.append("these scroll in the text column at 1280 pixels: %s" % wide["cramped"])
             browser.width(375)
