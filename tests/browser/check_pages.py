@@ -249,6 +249,11 @@ UNEVEN_ROWS = """[...document.querySelectorAll('tr')].filter(row => {
     return tops.length > 1 && Math.max(...tops) - Math.min(...tops) > 2;
   }).map(row => row.textContent.trim().slice(0, 40))"""
 
+# Block equations that would scroll up and down: their box scrolls sideways only.
+VERTICAL_SCROLLS = """[...document.querySelectorAll('math[display="block"]')]
+  .filter(math => getComputedStyle(math).overflowY !== 'hidden' && getComputedStyle(math).overflowY !== 'visible')
+  .map(math => math.textContent.trim().slice(0, 40))"""
+
 MATHML = "http://www.w3.org/1998/Math/MathML"
 
 # What ran, and every address whose scheme a browser would run.
@@ -458,6 +463,8 @@ def main():
             problems += ["the prototype %r is cut at 1280 pixels" % text for text in wide["cut"]]
             problems += ["the cells of the row %r do not begin level at 1280 pixels" % text
                          for text in browser.evaluate(UNEVEN_ROWS)]
+            problems += ["the block equation %r may scroll up and down" % text
+                         for text in browser.evaluate(VERTICAL_SCROLLS)]
             if wide["cramped"]:
                 problems.append("these scroll in the text column at 1280 pixels: %s" % wide["cramped"])
             browser.width(375)
