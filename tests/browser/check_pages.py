@@ -254,6 +254,12 @@ VERTICAL_SCROLLS = """[...document.querySelectorAll('math[display="block"]')]
   .filter(math => getComputedStyle(math).overflowY !== 'hidden' && getComputedStyle(math).overflowY !== 'visible')
   .map(math => math.textContent.trim().slice(0, 40))"""
 
+# Boxes that scroll sideways without the shadow that says so at the edge they scroll past.
+SHADOWLESS = """[...document.querySelectorAll('pre, .cmdsynopsis, .table-contents, .informaltable')]
+  .filter(box => box.scrollWidth > box.clientWidth + 1
+                 && !getComputedStyle(box).backgroundImage.includes('radial-gradient'))
+  .map(box => box.tagName + '.' + box.className)"""
+
 MATHML = "http://www.w3.org/1998/Math/MathML"
 
 # What ran, and every address whose scheme a browser would run.
@@ -474,6 +480,8 @@ def main():
                 problems.append("the page scrolls sideways at 375 pixels: %s" % overflow["wide"])
             problems += ["the option %r breaks across lines at 375 pixels" % text
                          for text in browser.evaluate(SPLIT_OPTIONS)]
+            problems += ["the %s scrolls at 375 pixels without the shadow at its edge" % box
+                         for box in browser.evaluate(SHADOWLESS)]
             for table in browser.evaluate(CAPTIONS):
                 if table["hidden"]:
                     problems.append("the caption %r scrolls out of view at 375 pixels" % table["caption"])
