@@ -4,6 +4,7 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.InterruptedIOException;
 import java.nio.channels.Channels;
+import java.nio.channels.ClosedByInterruptException;
 import java.nio.channels.FileChannel;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -57,6 +58,12 @@ public final class OrdinaryFiles {
      * regular file's reads always end.
      */
     public static InputStream open(Path file) throws IOException {
+        return open(file, TimeUnit.SECONDS.toNanos(OPEN_SECONDS));
+    }
+
+    /** The same, given up after waitNanos (at most OPEN_SECONDS): what a page's deadline leaves it. */
+    public static InputStream open(Path file, long waitNanos) throws IOException {
+        long wait = Math.max(0, Math.min(waitNanos, TimeUnit.SECONDS.toNanos(OPEN_SECONDS)));
         // Whoever comes second, the open that ends or the caller that gives up, closes what was opened.
         AtomicReference<Object> opened = new AtomicReference<>();
         Future<?> opening = OPENERS.submit(() -> {
@@ -67,7 +74,7 @@ public final class OrdinaryFiles {
             return null;
         });
         try {
-            opening.get(OPEN_SECONDS, TimeUnit.SECONDS);
+            opening.get(wait, TimeUnit.NANOSECONDS);
         } catch (InterruptedException e) {
             abandon(opened);
             Thread.currentThread().interrupt();
@@ -75,15 +82,22 @@ public final class OrdinaryFiles {
         } catch (TimeoutException e) {
             abandon(opened);
             throw new IOException(say("%s was not opened within %d seconds: something that waits, such as a FIFO, "
-                + "has taken the place of the file", file, OPEN_SECONDS));
+                + "has taken the place of the file", file, TimeUnit.NANOSECONDS.toSeconds(wait)));
         } catch (ExecutionException e) {
             throw e.getCause() instanceof IOException ? (IOException) e.getCause() : new IOException(e.getCause());
         }
         FileChannel channel = (FileChannel) opened.get();
+        // A channel closes itself when an interrupted thread uses it: the interruption is the conversion's.
+        if (Thread.currentThread().isInterrupted()) {
+            channel.close();
+            throw new InterruptedIOException(say("%s was not opened, as the conversion was interrupted", file));
+        }
         long size;
         try {
             channel.position(0);
             size = channel.size();
+        } catch (ClosedByInterruptException e) {
+            throw new InterruptedIOException(say("%s was not opened, as the conversion was interrupted", file));
         } catch (IOException e) {
             // It cannot seek: a FIFO or a socket.
             channel.close();

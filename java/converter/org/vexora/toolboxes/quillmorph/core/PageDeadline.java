@@ -78,6 +78,11 @@ public final class PageDeadline {
         }
     }
 
+    /** The time left before the limit, in nanoseconds; 0 once it is past. */
+    public long remainingNanos() {
+        return Math.max(0, end - System.nanoTime());
+    }
+
     /** The stop of a conversion whose thread was interrupted, once the interruption is taken. */
     static Stopped interrupted() {
         return new Stopped(say("it was interrupted"));

@@ -140,7 +140,12 @@ public final class SecureParsers {
      * conversion says why it cannot be read.
      */
     public static String readQuietly(Path file, ContentHandler handler) {
-        try (InputStream in = OrdinaryFiles.open(file)) {
+        return readQuietly(file, handler, Long.MAX_VALUE);
+    }
+
+    /** The same, the file's open given up after waitNanos. */
+    public static String readQuietly(Path file, ContentHandler handler, long waitNanos) {
+        try (InputStream in = OrdinaryFiles.open(file, waitNanos)) {
             XMLReader reader = reader();
             reader.setContentHandler(handler);
             reader.setErrorHandler(new DefaultHandler() {

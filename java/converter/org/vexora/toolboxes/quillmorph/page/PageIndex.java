@@ -145,7 +145,7 @@ final class PageIndex {
             readAhead = Background.start("quillmorph page index", () -> {
                 Map<String, Page> pages = new ConcurrentHashMap<>();
                 listing().parallelStream().forEach(name -> {
-                    Page page = read(name, null).page();
+                    Page page = read(name, null, Long.MAX_VALUE).page();
                     if (page != null) {
                         pages.put(name, page);
                     }
@@ -287,7 +287,8 @@ final class PageIndex {
         List<String> names = listing();
         Map<String, Page> known = new HashMap<>(takeReadAhead());
         known.putAll(view.pages);
-        List<Read> reads = names.parallelStream().map(name -> read(name, known.get(name))).toList();
+        long wait = context.deadline.remainingNanos();
+        List<Read> reads = names.parallelStream().map(name -> read(name, known.get(name), wait)).toList();
         Map<String, Page> pages = new HashMap<>();
         for (int index = 0; index < names.size(); ++index) {
             take(context, names.get(index), reads.get(index), pages);
@@ -332,7 +333,7 @@ final class PageIndex {
     /** Reads one page again, or forgets it once it has gone. */
     private synchronized View reread(PageContext context, String name) {
         Map<String, Page> pages = new HashMap<>(view.pages);
-        take(context, name, read(name, pages.remove(name)), pages);
+        take(context, name, read(name, pages.remove(name), context.deadline.remainingNanos()), pages);
         view = new View(view.listed, pages);
         return view;
     }
@@ -350,8 +351,11 @@ final class PageIndex {
         }
     }
 
-    /** The page named name as it is now: known if it has not changed. */
-    private Read read(String name, Page known) {
+    /**
+     * The page named name as it is now: known if it has not changed. Its open
+     * may take waitNanos, what the page that asks has left of its time.
+     */
+    private Read read(String name, Page known, long waitNanos) {
         BasicFileAttributes attributes;
         try {
             attributes = Files.readAttributes(directory.resolve(name), BasicFileAttributes.class);
@@ -372,7 +376,7 @@ final class PageIndex {
             return new Read(null, unordinary);
         }
         PageIdCollector collector = new PageIdCollector(name.substring(0, name.length() - ".xml".length()));
-        String failure = SecureParsers.readQuietly(directory.resolve(name), collector);
+        String failure = SecureParsers.readQuietly(directory.resolve(name), collector, waitNanos);
         if (failure != null) {
             return new Read(null, say("cannot be read: %s", failure));
         }
