@@ -44,7 +44,7 @@ public final class PageContext {
     /** Directories looked over again, once per page, for an id that no page held. */
     final Set<Path> lookedOver = new HashSet<>();
     /** Missing ids matched to a nearest one so far. */
-    int suggested;
+    private int suggested;
 
     /**
      * A page read from input through source and written to output, whose
@@ -75,6 +75,11 @@ public final class PageContext {
         PageContext page = (PageContext) ((ObjectValue) parameter).getObject();
         page.deadline.check();
         return page;
+    }
+
+    /** Whether one more missing id may be matched to its nearest: a page of many missing links costs no more. */
+    boolean suggests() {
+        return suggested++ < SUGGESTIONS;
     }
 
     /** The source line of the context node, or of the nearest node around it that has one; 0 when none does. */

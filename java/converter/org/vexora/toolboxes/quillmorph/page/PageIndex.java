@@ -203,20 +203,22 @@ final class PageIndex {
     /**
      * Whether the page stem of directory holds fragment, as an xml:id or as
      * the id of one of its option terms: null when no page of that name is
-     * known; with the nearest of what it holds in nearest[0].
+     * known.
      */
-    static Boolean holds(Path directory, String stem, String fragment, PageContext page, String[] nearest) {
+    static Boolean holds(Path directory, String stem, String fragment, PageContext page) {
+        Page holder = page.indexes.of(directory).listed(page).pages.get(stem + ".xml");
+        return holder == null ? null : holder.ids.containsKey(fragment) || holder.anchors.contains(fragment);
+    }
+
+    /** The id of the page stem of directory nearest to fragment, or null when none is near. */
+    static String nearestOn(Path directory, String stem, String fragment, PageContext page) {
         Page holder = page.indexes.of(directory).listed(page).pages.get(stem + ".xml");
         if (holder == null) {
             return null;
         }
-        if (holder.ids.containsKey(fragment) || holder.anchors.contains(fragment)) {
-            return true;
-        }
         Set<String> known = new TreeSet<>(holder.ids.keySet());
         known.addAll(holder.anchors);
-        nearest[0] = NearestName.of(fragment, known);
-        return false;
+        return NearestName.of(fragment, known);
     }
 
     /** The id of a page of directory, or of ownIds, nearest to id, or null when none is near. */

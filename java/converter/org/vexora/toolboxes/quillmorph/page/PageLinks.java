@@ -109,10 +109,11 @@ public final class PageLinks {
                 return "";
             }
             String stem = source.substring(0, source.length() - ".xml".length());
-            String[] nearest = new String[1];
-            if (Boolean.FALSE.equals(PageIndex.holds(page.sourceDirectory(), stem, fragment, page, nearest))) {
+            if (Boolean.FALSE.equals(PageIndex.holds(page.sourceDirectory(), stem, fragment, page))) {
+                String nearest = page.suggests() ? PageIndex.nearestOn(page.sourceDirectory(), stem, fragment, page)
+                    : null;
                 page.warn(context, say("the link to %s names no id of the page %s, nor an option of it", href, source)
-                    + (nearest[0] != null ? say("; did you mean %s?", nearest[0]) : ""));
+                    + (nearest != null ? say("; did you mean %s?", nearest) : ""));
             }
         }
         return "";
@@ -121,8 +122,7 @@ public final class PageLinks {
     /** Reports a link to #id, where the page holds no such id; returns the empty string. */
     public static String missingHere(Context context, String id) {
         PageContext page = PageContext.of(context);
-        String nearest = page.suggested++ < PageContext.SUGGESTIONS ? NearestName.of(id, page.source.ids().keySet())
-            : null;
+        String nearest = page.suggests() ? NearestName.of(id, page.source.ids().keySet()) : null;
         page.warn(context, say("the link #%s leads to no id of this page, nor to an option of it: its text stays, "
             + "not as a link", id) + (nearest != null ? say("; did you mean %s?", nearest) : ""));
         return "";
@@ -131,8 +131,7 @@ public final class PageLinks {
     /** Reports an id that no page holds; returns the empty string. */
     public static String missing(Context context, String id) {
         PageContext page = PageContext.of(context);
-        // The nearest id is looked for a few times a page: a page of many missing links costs no more.
-        String nearest = page.suggested++ < PageContext.SUGGESTIONS
+        String nearest = page.suggests()
             ? PageIndex.nearestId(page.sourceDirectory(), id, page.source.ids().keySet(), page)
             : null;
         page.warn(context, say("no page in %s has the id %s", page.sourceDirectory(), id)
