@@ -230,13 +230,13 @@ final class SchemaMessages {
             return say("MathML is written in DocBook's namespace here, where no stylesheet handles it: declare "
                 + "xmlns=\"http://www.w3.org/1998/Math/MathML\" on its math element, as the examples do");
         }
-        // A page of more made-up names than a slip of the pen makes is told no nearest names: they would cost
-        // more than the page, and say nothing of use.
         String habit = htmlHabit(name);
         if (habit != null) {
             return say("the element %s is HTML's, not DocBook's, so no stylesheet handles it and it is shown as it is: "
                 + "write %s", name, habit);
         }
+        // A page of more made-up names than a slip of the pen makes is told no nearest names: they would cost
+        // more than the page, and say nothing of use.
         return say("the element %s is not DocBook's, so no stylesheet handles it and it is shown as it is", name)
             + (unknown.size() <= SUGGESTED ? suggestion(name, names.elements()) : "");
     }
